@@ -1,0 +1,85 @@
+#pragma once
+
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/fields.h"
+#include "engine/core/object.h"
+#include "engine/core/pointer_event.h"
+#include "engine/core/routine.h"
+
+namespace engine {
+
+class GameObject;
+class Transform;
+
+// Declares a component's type name, used in scene files and dumps.
+#define RB_COMPONENT(Type)                               \
+ public:                                                 \
+  static constexpr std::string_view kTypeName = #Type;   \
+  std::string_view TypeName() const override { return kTypeName; }
+
+// Base of every behaviour attached to a GameObject. Hooks are called by the runtime; a hook that
+// throws is logged and the frame goes on.
+class Component : public Object {
+ public:
+  Component() = default;
+  ~Component() override;
+
+  virtual std::string_view TypeName() const = 0;
+  // The authored fields, in declaration order (see FieldVisitor).
+  virtual void Fields(FieldVisitor&) {}
+
+  // Lifecycle hooks.
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void OnDisable() {}
+  virtual void Start() {}
+  virtual void Update() {}
+  virtual void OnDestroy() {}
+  virtual void OnApplicationPause(bool /*paused*/) {}
+  virtual void OnApplicationQuit() {}
+
+  // Pointer handlers; a component that wants an event says so, which makes it a hit target.
+  virtual bool HandlesPointer() const { return false; }
+  virtual void OnPointerDown(const PointerEventData&) {}
+  virtual void OnPointerUp(const PointerEventData&) {}
+  virtual void OnPointerClick(const PointerEventData&) {}
+  virtual void OnPointerEnter(const PointerEventData&) {}
+  virtual void OnPointerExit(const PointerEventData&) {}
+
+  // A named message (native-bridge callbacks and the like).
+  virtual void OnMessage(std::string_view /*method*/, std::string_view /*argument*/) {}
+
+  GameObject* gameObject() const { return gameObject_; }
+  Transform& transform() const;
+  bool enabled() const { return enabled_; }
+  void SetEnabled(bool enabled);
+  // Enabled and on an object that is active in the hierarchy.
+  bool isActiveAndEnabled() const;
+
+  // Runs the routine at once up to its first wait, then from the frame loop.
+  RoutineHandle StartRoutine(Routine routine);
+  void StopRoutine(RoutineHandle& handle);
+  void StopAllRoutines();
+  bool HasRunningRoutines() const;
+
+  template <class T>
+  T* GetComponent() const;
+
+ private:
+  friend class GameObject;
+  friend class Runtime;
+  void PruneRoutines();
+
+  GameObject* gameObject_ = nullptr;
+  bool enabled_ = true;
+  bool awoken_ = false;
+  bool started_ = false;
+  bool hookedEnable_ = false;  // OnEnable ran without a matching OnDisable yet
+  bool destroyPending_ = false;
+  std::vector<std::shared_ptr<RoutineControl>> routines_;
+};
+
+}  // namespace engine

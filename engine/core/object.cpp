@@ -1,0 +1,12 @@
+#include "engine/core/object.h"
+
+namespace engine {
+namespace {
+int nextInstanceId = 1;
+}
+
+Object::Object() : alive_(std::make_shared<bool>(true)), instanceId_(nextInstanceId++) {}
+
+Object::~Object() { *alive_ = false; }
+
+}  // namespace engine

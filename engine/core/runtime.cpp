@@ -1,0 +1,390 @@
+#include "engine/core/runtime.h"
+
+#include <algorithm>
+#include <exception>
+#include <string>
+
+#include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "engine/core/time.h"
+
+namespace engine {
+namespace {
+
+Runtime* current = nullptr;
+
+// A hook that throws is logged with its component and the frame goes on.
+template <class F>
+void Guarded(Component& c, const char* hook, F&& f) {
+  try {
+    f();
+  } catch (const std::exception& e) {
+    Log::Error(std::string(c.TypeName()) + "." + hook + " on '" + c.gameObject()->name() + "' failed: " + e.what());
+  } catch (...) {
+    Log::Error(std::string(c.TypeName()) + "." + hook + " on '" + c.gameObject()->name() + "' failed");
+  }
+}
+
+void CollectSubtree(GameObject& root, std::vector<GameObject*>& out) {
+  out.push_back(&root);
+  for (auto* child : root.transform().children()) CollectSubtree(*child, out);
+}
+
+}  // namespace
+
+CreationBatch::CreationBatch() { Runtime::Current().BeginBatch(); }
+CreationBatch::~CreationBatch() { Runtime::Current().EndBatch(abandoned_); }
+
+Runtime::Runtime(std::uint64_t seed) : previous_(current) {
+  current = this;
+  Time::Reset();
+  Random::InitState(seed);
+  scenes_.push_back(std::make_unique<Scene>("DontDestroyOnLoad", true));
+  scenes_.push_back(std::make_unique<Scene>("Untitled", false));
+}
+
+Runtime::~Runtime() {
+  // Scenes go first (their components may still talk to systems), then the layers.
+  for (auto it = scenes_.rbegin(); it != scenes_.rend(); ++it) UnloadScene(**it);
+  scenes_.clear();
+  systems_.clear();
+  while (!systemOrder_.empty()) systemOrder_.pop_back();
+  current = previous_;
+}
+
+Runtime& Runtime::Current() { return *current; }
+bool Runtime::HasCurrent() { return current != nullptr; }
+
+std::vector<Scene*> Runtime::loadedScenes() const {
+  std::vector<Scene*> list;
+  for (auto& s : scenes_) list.push_back(s.get());
+  return list;
+}
+
+std::size_t Runtime::liveObjectCount() const {
+  std::size_t n = 0;
+  for (auto& s : scenes_) n += s->objectCount();
+  return n;
+}
+
+const std::vector<Component*>& Runtime::ComponentsInOrder() {
+  if (orderDirty_) {
+    order_.clear();
+    for (auto& scene : scenes_)
+      scene->ForEachObject([&](GameObject& o) {
+        for (auto& c : o.components()) order_.push_back(c.get());
+      });
+    orderDirty_ = false;
+  }
+  return order_;
+}
+
+void Runtime::Tick(float realDeltaTime) {
+  inFrame_ = true;
+  // 1. Input and clocks.
+  ++Time::frameCount;
+  Time::unscaledDeltaTime = realDeltaTime;
+  Time::deltaTime = std::min(realDeltaTime, Time::maximumDeltaTime) * Time::timeScale;
+  Time::time += Time::deltaTime;
+  Time::unscaledTime += realDeltaTime;
+  Time::realtimeSinceStartup += realDeltaTime;
+  for (auto& s : systemOrder_) s->BeginFrame();
+  // 2. Fixed steps, in game time.
+  if (Time::timeScale > 0) {
+    fixedAccumulator_ += Time::deltaTime;
+    while (fixedAccumulator_ + 1e-9 >= Time::fixedDeltaTime) {
+      fixedAccumulator_ -= Time::fixedDeltaTime;
+      ++Time::fixedStepCount;
+      routines_.ResumeFixedStep();
+    }
+  }
+  // 3. Pointer events.
+  for (auto& s : systemOrder_) s->DeliverEvents();
+  // 4. Start, then Update.
+  RunStarts();
+  RunUpdates();
+  // 5. Routines.
+  routines_.ResumeFrame();
+  // 6. Tweens and delayed calls.
+  for (auto& s : systemOrder_) s->LateFrame();
+  // 7. Destruction, a requested scene load, drawing.
+  ProcessDestroys();
+  inFrame_ = false;
+  if (!pendingScene_.empty()) {
+    std::string name = std::exchange(pendingScene_, {});
+    std::string error;
+    if (!LoadSceneNow(name, &error)) Log::Error("cannot load scene '" + name + "': " + error);
+  }
+  for (auto& s : systemOrder_) s->Draw();
+}
+
+void Runtime::RunStarts() {
+  if (pendingStarts_ == 0) return;
+  // Components added during a Start begin in the next frame's pass.
+  const auto order = ComponentsInOrder();
+  for (Component* c : order) {
+    if (c->started_ || !c->awoken_ || c->destroyPending_ || !c->isActiveAndEnabled()) continue;
+    c->started_ = true;
+    --pendingStarts_;
+    Guarded(*c, "Start", [&] { c->Start(); });
+  }
+}
+
+void Runtime::RunUpdates() {
+  // A copy: an Update may add objects, and a lookup would then rebuild the order.
+  updateSnapshot_ = ComponentsInOrder();
+  for (Component* c : updateSnapshot_) {
+    if (!c->started_ || !c->enabled_ || !c->gameObject_->activeInHierarchy_) continue;
+    Guarded(*c, "Update", [&] { c->Update(); });
+  }
+}
+
+void Runtime::ComponentAdded(Component& component) {
+  orderDirty_ = true;
+  if (batchDepth_ > 0) return;  // the batch wakes it
+  if (component.gameObject_->activeInHierarchy_) {
+    component.awoken_ = true;
+    ++pendingStarts_;
+    Guarded(component, "Awake", [&] { component.Awake(); });
+    EnableComponent(component);
+  }
+}
+
+void Runtime::ObjectCreated(GameObject& object) {
+  orderDirty_ = true;
+  if (batchDepth_ > 0) batchObjects_.push_back(&object);
+}
+
+void Runtime::EnableComponent(Component& component) {
+  if (component.hookedEnable_ || !component.enabled_ || component.destroyPending_ || !component.gameObject_->activeInHierarchy_) return;
+  component.hookedEnable_ = true;
+  Guarded(component, "OnEnable", [&] { component.OnEnable(); });
+}
+
+void Runtime::AwakeTree(GameObject& root) {
+  std::vector<GameObject*> objects;
+  CollectSubtree(root, objects);
+  for (GameObject* o : objects) {
+    if (!o->activeInHierarchy_ || !o->IsAlive()) continue;
+    // Copy: an Awake may add components to its own object.
+    std::vector<Component*> components;
+    for (auto& c : o->components_) components.push_back(c.get());
+    for (Component* c : components) {
+      if (c->awoken_ || c->destroyPending_) continue;
+      c->awoken_ = true;
+      ++pendingStarts_;
+      Guarded(*c, "Awake", [&] { c->Awake(); });
+      EnableComponent(*c);
+    }
+  }
+}
+
+void Runtime::ActivateComponents(GameObject& root) {
+  if (batchDepth_ > 0) return;
+  std::vector<GameObject*> objects;
+  CollectSubtree(root, objects);
+  for (GameObject* o : objects) {
+    if (!o->activeInHierarchy_) continue;
+    std::vector<Component*> components;
+    for (auto& c : o->components_) components.push_back(c.get());
+    for (Component* c : components) {
+      if (!c->awoken_) {
+        if (c->destroyPending_) continue;
+        c->awoken_ = true;
+        ++pendingStarts_;
+        Guarded(*c, "Awake", [&] { c->Awake(); });
+      }
+      EnableComponent(*c);
+    }
+  }
+}
+
+void Runtime::DeactivateComponents(GameObject& root) {
+  std::vector<GameObject*> objects;
+  CollectSubtree(root, objects);
+  for (GameObject* o : objects) {
+    if (o->activeInHierarchy_) continue;
+    for (auto& c : o->components_) {
+      // Routines end with their object's deactivation, as they do with its destruction.
+      c->StopAllRoutines();
+      if (c->hookedEnable_) {
+        c->hookedEnable_ = false;
+        Guarded(*c, "OnDisable", [&] { c->OnDisable(); });
+      }
+    }
+  }
+}
+
+void Runtime::EndBatch(bool abandoned) {
+  if (--batchDepth_ > 0) return;
+  auto created = std::exchange(batchObjects_, {});
+  if (abandoned) {
+    for (GameObject* o : created) o->MarkDestroyed();
+    for (auto& s : scenes_) s->SweepDestroyed();
+    orderDirty_ = true;
+    return;
+  }
+  // Wake each batch root's tree once, in creation order of the roots.
+  for (GameObject* o : created) {
+    Transform* parent = o->transform().parent();
+    bool parentInBatch = parent && std::find(created.begin(), created.end(), parent->gameObject()) != created.end();
+    if (!parentInBatch) AwakeTree(*o);
+  }
+}
+
+void Runtime::QueueDestroy(Object* object, double delaySeconds) {
+  if (delaySeconds > 0) {
+    delayedDestroys_.push_back({Ref<Object>(object), Time::time + delaySeconds});
+    return;
+  }
+  if (auto* go = dynamic_cast<GameObject*>(object)) {
+    if (go->destroyPending_) return;
+    go->destroyPending_ = true;
+  } else if (auto* c = dynamic_cast<Component*>(object)) {
+    if (c->destroyPending_) return;
+    c->destroyPending_ = true;
+  }
+  destroyQueue_.push_back(object);
+}
+
+void Runtime::ProcessDestroys() {
+  for (auto& d : delayedDestroys_)
+    if (d.object && Time::time + 1e-9 >= d.due) QueueDestroy(d.object.get(), 0);
+  std::erase_if(delayedDestroys_, [](const DelayedDestroy& d) { return !d.object || Time::time + 1e-9 >= d.due; });
+  if (destroyQueue_.empty()) return;
+  // OnDestroy hooks may destroy more; keep going until the queue is empty.
+  for (std::size_t i = 0; i < destroyQueue_.size(); ++i) {
+    Object* object = destroyQueue_[i];
+    if (auto* go = dynamic_cast<GameObject*>(object)) {
+      if (go->IsAlive()) DestroyNow(*go);
+    } else if (auto* c = dynamic_cast<Component*>(object)) {
+      if (c->IsAlive() && c->gameObject_->IsAlive()) DestroyComponentNow(*c);
+    }
+  }
+  destroyQueue_.clear();
+  for (auto& s : scenes_) s->SweepDestroyed();
+  orderDirty_ = true;
+}
+
+void Runtime::DestroyComponentNow(Component& c) {
+  c.StopAllRoutines();
+  if (c.hookedEnable_) {
+    c.hookedEnable_ = false;
+    Guarded(c, "OnDisable", [&] { c.OnDisable(); });
+  }
+  if (c.awoken_) Guarded(c, "OnDestroy", [&] { c.OnDestroy(); });
+  if (c.awoken_ && !c.started_) --pendingStarts_;
+  GameObject* owner = c.gameObject_;
+  auto it = std::find_if(owner->components_.begin(), owner->components_.end(), [&](auto& p) { return p.get() == &c; });
+  if (it != owner->components_.end()) {
+    auto keep = std::move(*it);  // freed at the end of this scope, after the erase
+    owner->components_.erase(it);
+    keep->MarkDestroyed();
+  }
+  orderDirty_ = true;
+}
+
+void Runtime::DestroyNow(GameObject& root) {
+  std::vector<GameObject*> objects;
+  CollectSubtree(root, objects);
+  for (GameObject* o : objects) {
+    for (auto& c : o->components_) {
+      c->StopAllRoutines();
+      if (c->hookedEnable_) {
+        c->hookedEnable_ = false;
+        Guarded(*c, "OnDisable", [&] { c->OnDisable(); });
+      }
+    }
+  }
+  for (GameObject* o : objects)
+    for (auto& c : o->components_) {
+      if (c->awoken_) Guarded(*c, "OnDestroy", [&] { c->OnDestroy(); });
+      if (c->awoken_ && !c->started_) --pendingStarts_;
+      c->awoken_ = false;  // no second OnDestroy if the tree is queued again
+    }
+  if (Transform* parent = root.transform().parent()) {
+    std::erase(parent->gameObject()->transform_.children_, &root);
+    root.transform_.parent_ = nullptr;
+  }
+  for (GameObject* o : objects) {
+    for (auto& c : o->components_) c->MarkDestroyed();
+    o->MarkDestroyed();
+  }
+}
+
+void Runtime::UnloadScene(Scene& scene) {
+  for (auto& s : systemOrder_) s->SceneUnloading();
+  auto roots = scene.rootObjects();
+  for (GameObject* root : roots)
+    if (root->IsAlive()) DestroyNow(*root);
+  scene.SweepDestroyed();
+  orderDirty_ = true;
+}
+
+bool Runtime::LoadSceneNow(const std::string& name, std::string* error) {
+  if (!loader_) {
+    if (error) *error = "no scene loader is installed";
+    return false;
+  }
+  auto scene = std::make_unique<Scene>(name, false);
+  std::string message;
+  {
+    // The new tree is built before the old scene goes, but wakes only after it has gone, so
+    // scene singletons of the old scene count as none.
+    BeginBatch();
+    scenes_.push_back(std::move(scene));
+    bool ok = false;
+    try {
+      ok = loader_(name, *scenes_.back(), message);
+    } catch (const std::exception& e) {
+      message = e.what();
+    }
+    if (!ok) {
+      auto failed = std::move(scenes_.back());
+      scenes_.pop_back();
+      --batchDepth_;
+      batchObjects_.clear();
+      failed.reset();
+      if (error) *error = message;
+      orderDirty_ = true;
+      return false;
+    }
+    auto loaded = std::move(scenes_.back());
+    scenes_.pop_back();
+    UnloadScene(*scenes_.back());
+    scenes_.back() = std::move(loaded);
+    orderDirty_ = true;
+    EndBatch(false);
+  }
+  for (auto& listener : sceneLoadedListeners_) listener(*scenes_.back());
+  return true;
+}
+
+void Runtime::DontDestroyOnLoad(GameObject* object) {
+  if (!object) return;
+  GameObject* root = object;
+  while (root->transform().parent()) root = root->transform().parent()->gameObject();
+  Scene* from = root->scene();
+  Scene& to = persistentScene();
+  if (from == &to) return;
+  std::vector<GameObject*> objects;
+  CollectSubtree(*root, objects);
+  from->RemoveRoot(root);
+  for (GameObject* o : objects) to.Adopt(from->Release(o));
+  to.AddRoot(root);
+  orderDirty_ = true;
+}
+
+void Runtime::SendApplicationPause(bool paused) {
+  const auto order = ComponentsInOrder();
+  for (Component* c : order)
+    if (c->awoken_ && c->isActiveAndEnabled()) Guarded(*c, "OnApplicationPause", [&] { c->OnApplicationPause(paused); });
+}
+
+void Runtime::SendApplicationQuit() {
+  const auto order = ComponentsInOrder();
+  for (Component* c : order)
+    if (c->awoken_ && c->isActiveAndEnabled()) Guarded(*c, "OnApplicationQuit", [&] { c->OnApplicationQuit(); });
+}
+
+}  // namespace engine

@@ -1,0 +1,151 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/game_object.h"
+#include "engine/core/routine.h"
+#include "engine/core/scene.h"
+
+namespace engine {
+
+class Runtime;
+
+// An engine layer that takes part in the frame (input, events, tweens, drawing). Created on
+// first use through Runtime::System<T>() and kept for the runtime's life.
+class RuntimeSystem {
+ public:
+  virtual ~RuntimeSystem() = default;
+  virtual void BeginFrame() {}     // step 1: sample input, poll background work
+  virtual void DeliverEvents() {}  // step 3: pointer events
+  virtual void LateFrame() {}      // step 6: tweens and delayed calls
+  virtual void Draw() {}           // step 7, after deferred destruction
+  virtual void SceneUnloading() {}
+};
+
+// Builds objects as one batch: their creation hooks run, in tree order, when the outermost
+// batch ends. Scene loading and template instantiation use it so that a whole tree exists
+// before any Awake runs.
+class CreationBatch {
+ public:
+  CreationBatch();
+  ~CreationBatch();
+  // Drops every object created in this batch without running any hook.
+  void Abandon() { abandoned_ = true; }
+  CreationBatch(const CreationBatch&) = delete;
+  CreationBatch& operator=(const CreationBatch&) = delete;
+
+ private:
+  bool abandoned_ = false;
+};
+
+// The frame loop and the owner of scenes, routines and engine layers. One is current at a time.
+class Runtime {
+ public:
+  explicit Runtime(std::uint64_t seed = 1);
+  ~Runtime();
+  Runtime(const Runtime&) = delete;
+  Runtime& operator=(const Runtime&) = delete;
+
+  static Runtime& Current();
+  static bool HasCurrent();
+
+  // One frame; realDeltaTime is the real time since the last frame (fixed when headless).
+  void Tick(float realDeltaTime);
+  bool InFrame() const { return inFrame_; }
+
+  template <class S>
+  S& System() {
+    auto it = systems_.find(typeid(S));
+    if (it != systems_.end()) return static_cast<S&>(*it->second);
+    auto created = std::make_unique<S>();
+    S& ref = *created;
+    systems_.emplace(typeid(S), created.get());
+    systemOrder_.push_back(std::move(created));
+    return ref;
+  }
+
+  void SendApplicationPause(bool paused);
+  void SendApplicationQuit();
+  RoutineScheduler& routines() { return routines_; }
+  // Every component in hierarchy order (persistent scene first), rebuilt after changes.
+  const std::vector<Component*>& ComponentsInOrder();
+  std::size_t liveObjectCount() const;
+
+  // Used by GameObject, Component, Transform and SceneManager.
+  Scene& activeScene() { return *scenes_.back(); }
+  Scene& persistentScene() { return *scenes_.front(); }
+  std::vector<Scene*> loadedScenes() const;
+  void MarkHierarchyChanged() { orderDirty_ = true; }
+  void ComponentAdded(Component& component);
+  void ObjectCreated(GameObject& object);
+  void ActivateComponents(GameObject& root);
+  void DeactivateComponents(GameObject& root);
+  void QueueDestroy(Object* object, double delaySeconds);
+  void RequestSceneLoad(const std::string& name) { pendingScene_ = name; }
+  bool LoadSceneNow(const std::string& name, std::string* error);
+  void DontDestroyOnLoad(GameObject* object);
+  SceneManager::Loader& loader() { return loader_; }
+  std::vector<std::function<void(Scene&)>>& sceneLoadedListeners() { return sceneLoadedListeners_; }
+  void BeginBatch() { ++batchDepth_; }
+  void EndBatch(bool abandoned);
+
+ private:
+  void RunStarts();
+  void RunUpdates();
+  void ProcessDestroys();
+  void DestroyNow(GameObject& object);
+  void DestroyComponentNow(Component& component);
+  void AwakeTree(GameObject& root);
+  void EnableComponent(Component& component);
+  void UnloadScene(Scene& scene);
+
+  std::vector<std::unique_ptr<Scene>> scenes_;  // front: the persistent scene; back: the active one
+  RoutineScheduler routines_;
+  std::unordered_map<std::type_index, RuntimeSystem*> systems_;
+  std::vector<std::unique_ptr<RuntimeSystem>> systemOrder_;
+  std::vector<Component*> order_;
+  std::vector<Component*> updateSnapshot_;
+  bool orderDirty_ = true;
+  int pendingStarts_ = 0;
+  bool inFrame_ = false;
+  double fixedAccumulator_ = 0;
+  std::vector<Object*> destroyQueue_;
+  struct DelayedDestroy {
+    Ref<Object> object;
+    double due;
+  };
+  std::vector<DelayedDestroy> delayedDestroys_;
+  std::string pendingScene_;
+  SceneManager::Loader loader_;
+  std::vector<std::function<void(Scene&)>> sceneLoadedListeners_;
+  int batchDepth_ = 0;
+  std::vector<GameObject*> batchObjects_;
+  Runtime* previous_ = nullptr;
+};
+
+template <class T>
+std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
+  std::vector<T*> found;
+  for (auto* c : Runtime::Current().ComponentsInOrder()) {
+    if (!includeInactive && !c->isActiveAndEnabled()) continue;
+    if (auto* t = dynamic_cast<T*>(c)) found.push_back(t);
+  }
+  return found;
+}
+
+template <class T>
+T* FindObjectOfType(bool includeInactive = false) {
+  for (auto* c : Runtime::Current().ComponentsInOrder()) {
+    if (!includeInactive && !c->isActiveAndEnabled()) continue;
+    if (auto* t = dynamic_cast<T*>(c)) return t;
+  }
+  return nullptr;
+}
+
+}  // namespace engine

@@ -1,0 +1,50 @@
+#include "engine/render/camera.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "engine/core/game_object.h"
+#include "engine/core/screen.h"
+
+namespace engine {
+namespace {
+std::vector<Ref<Camera>>& Cameras() {
+  static std::vector<Ref<Camera>> cameras;
+  return cameras;
+}
+}  // namespace
+
+void Camera::Fields(FieldVisitor& v) {
+  v.Field("orthographicSize", orthographicSize);
+  v.Field("backgroundColor", backgroundColor);
+}
+
+void Camera::Awake() { Cameras().push_back(Ref<Camera>(this)); }
+
+void Camera::OnDestroy() {
+  std::erase_if(Cameras(), [this](const Ref<Camera>& c) { return !c || c.get() == this; });
+}
+
+Camera* Camera::main() {
+  for (auto& c : Cameras())
+    if (c && c->isActiveAndEnabled()) return c.get();
+  return nullptr;
+}
+
+float Camera::aspect() const { return static_cast<float>(Screen::width) / static_cast<float>(std::max(1, Screen::height)); }
+
+float Camera::PixelsPerUnit() const { return static_cast<float>(Screen::height) / (2 * std::max(1e-4f, orthographicSize)); }
+
+Vec3 Camera::WorldToScreenPoint(Vec3 world) const {
+  const Vec3 eye = transform().position();
+  const float ppu = PixelsPerUnit();
+  return {(world.x - eye.x) * ppu + Screen::width / 2.f, Screen::height / 2.f - (world.y - eye.y) * ppu, world.z - eye.z};
+}
+
+Vec3 Camera::ScreenToWorldPoint(Vec3 screen) const {
+  const Vec3 eye = transform().position();
+  const float ppu = PixelsPerUnit();
+  return {(screen.x - Screen::width / 2.f) / ppu + eye.x, (Screen::height / 2.f - screen.y) / ppu + eye.y, 0};
+}
+
+}  // namespace engine

@@ -1,0 +1,201 @@
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "engine/core/log.h"
+#include "engine/core/runtime.h"
+#include "engine/core/time.h"
+
+namespace engine {
+namespace {
+
+std::vector<std::string> journal;
+
+class Recorder : public Component {
+  RB_COMPONENT(Recorder)
+
+ public:
+  void Awake() override {
+    tag = gameObject()->name();
+    journal.push_back(tag + ".Awake");
+  }
+  std::string tag;
+  void OnEnable() override { journal.push_back(tag + ".OnEnable"); }
+  void Start() override { journal.push_back(tag + ".Start"); }
+  void Update() override { journal.push_back(tag + ".Update"); }
+  void OnDisable() override { journal.push_back(tag + ".OnDisable"); }
+  void OnDestroy() override { journal.push_back(tag + ".OnDestroy"); }
+};
+
+Recorder* MakeRecorder(const std::string& tag, Transform* parent = nullptr) {
+  auto* o = CreateGameObject(tag, parent);
+  return o->AddComponent<Recorder>();
+}
+
+class Spawner : public Component {
+  RB_COMPONENT(Spawner)
+
+ public:
+  void Update() override {
+    if (done) return;
+    done = true;
+    MakeRecorder("late");
+  }
+  bool done = false;
+};
+
+class Thrower : public Component {
+  RB_COMPONENT(Thrower)
+
+ public:
+  void Update() override { throw std::runtime_error("boom"); }
+};
+
+class FrameTest : public ::testing::Test {
+ protected:
+  void SetUp() override { journal.clear(); }
+  Runtime runtime;
+};
+
+TEST_F(FrameTest, HooksFollowTheFixedOrder) {
+  Recorder* a = nullptr;
+  {
+    CreationBatch batch;
+    a = MakeRecorder("a");
+    MakeRecorder("b", &a->transform());
+    MakeRecorder("c");
+    EXPECT_TRUE(journal.empty()) << "creation hooks wait for the whole tree";
+  }
+  EXPECT_EQ(journal, (std::vector<std::string>{"a.Awake", "a.OnEnable", "b.Awake", "b.OnEnable", "c.Awake", "c.OnEnable"}));
+  journal.clear();
+  runtime.Tick(1.f / 60);
+  EXPECT_EQ(journal, (std::vector<std::string>{"a.Start", "b.Start", "c.Start", "a.Update", "b.Update", "c.Update"}));
+  journal.clear();
+  runtime.Tick(1.f / 60);
+  EXPECT_EQ(journal, (std::vector<std::string>{"a.Update", "b.Update", "c.Update"}));
+}
+
+TEST_F(FrameTest, ComponentAddedDuringUpdateStartsNextFrameBeforeItsFirstUpdate) {
+  CreateGameObject("spawner")->AddComponent<Spawner>();
+  runtime.Tick(1.f / 60);
+  EXPECT_EQ(journal, (std::vector<std::string>{"late.Awake", "late.OnEnable"}));
+  journal.clear();
+  runtime.Tick(1.f / 60);
+  EXPECT_EQ(journal, (std::vector<std::string>{"late.Start", "late.Update"}));
+}
+
+TEST_F(FrameTest, InactiveObjectWakesAndStartsOnlyWhenActivated) {
+  GameObject* o = nullptr;
+  {
+    CreationBatch batch;
+    o = CreateGameObject("h");
+    o->SetActive(false);
+    o->AddComponent<Recorder>();
+  }
+  runtime.Tick(1.f / 60);
+  EXPECT_TRUE(journal.empty());
+  o->SetActive(true);
+  runtime.Tick(1.f / 60);
+  EXPECT_EQ(journal, (std::vector<std::string>{"h.Awake", "h.OnEnable", "h.Start", "h.Update"}));
+  journal.clear();
+  o->SetActive(false);
+  runtime.Tick(1.f / 60);
+  EXPECT_EQ(journal, (std::vector<std::string>{"h.OnDisable"}));
+}
+
+TEST_F(FrameTest, DestroyIsDeferredToTheEndOfTheFrameAndEmptiesRefs) {
+  auto* r = MakeRecorder("gone");
+  auto* child = MakeRecorder("child", &r->transform());
+  Ref<Recorder> ref(r);
+  Ref<GameObject> childObject(child->gameObject());
+  runtime.Tick(1.f / 60);
+  journal.clear();
+  Destroy(r->gameObject());
+  EXPECT_TRUE(ref) << "still there until the frame ends";
+  runtime.Tick(1.f / 60);
+  EXPECT_FALSE(ref);
+  EXPECT_FALSE(childObject) << "children go with their parent";
+  EXPECT_EQ(journal, (std::vector<std::string>{"gone.Update", "child.Update", "gone.OnDisable", "child.OnDisable",
+                                               "gone.OnDestroy", "child.OnDestroy"}));
+  EXPECT_EQ(runtime.liveObjectCount(), 0u);
+}
+
+TEST_F(FrameTest, DestroyingOneComponentKeepsItsObject) {
+  auto* r = MakeRecorder("x");
+  Ref<GameObject> object(r->gameObject());
+  Destroy(r);
+  runtime.Tick(1.f / 60);
+  EXPECT_TRUE(object);
+  EXPECT_EQ(object->GetComponent<Recorder>(), nullptr);
+}
+
+TEST_F(FrameTest, DelayedDestroyWaitsInGameTime) {
+  auto* r = MakeRecorder("later");
+  Ref<Recorder> ref(r);
+  Destroy(r->gameObject(), 0.5);
+  for (int i = 0; i < 29; ++i) runtime.Tick(1.f / 60);
+  EXPECT_TRUE(ref);
+  runtime.Tick(1.f / 60);
+  EXPECT_FALSE(ref);
+}
+
+TEST_F(FrameTest, TimeScaleAndClamping) {
+  Time::timeScale = 0.5f;
+  runtime.Tick(0.1f);
+  EXPECT_FLOAT_EQ(Time::deltaTime, 0.05f);
+  EXPECT_FLOAT_EQ(Time::unscaledDeltaTime, 0.1f);
+  Time::timeScale = 1;
+  runtime.Tick(2.f);
+  EXPECT_FLOAT_EQ(Time::deltaTime, 1.f / 3);
+  EXPECT_FLOAT_EQ(Time::unscaledDeltaTime, 2.f);
+  Time::timeScale = 0;
+  const double gameTime = Time::time;
+  runtime.Tick(0.1f);
+  EXPECT_EQ(Time::time, gameTime);
+}
+
+TEST_F(FrameTest, AFailingHookIsLoggedAndTheFrameGoesOn) {
+  std::vector<std::string> lines;
+  Log::SetSink([&](LogLevel, std::string_view line) { lines.emplace_back(line); });
+  CreateGameObject("bad")->AddComponent<Thrower>();
+  MakeRecorder("good");
+  runtime.Tick(1.f / 60);
+  Log::ResetSink();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines[0].find("Thrower.Update on 'bad' failed: boom"), std::string::npos);
+  EXPECT_EQ(journal.back(), "good.Update");
+}
+
+TEST_F(FrameTest, FindHonoursSubclassingAndActivity) {
+  class Special : public Recorder {};
+  auto* plain = MakeRecorder("plain");
+  auto* special = CreateGameObject("special")->AddComponent<Special>();
+  auto all = FindObjectsOfType<Recorder>();
+  EXPECT_EQ(all, (std::vector<Recorder*>{plain, special}));
+  special->gameObject()->SetActive(false);
+  EXPECT_EQ(FindObjectsOfType<Recorder>(), (std::vector<Recorder*>{plain}));
+  EXPECT_EQ(FindObjectsOfType<Recorder>(true).size(), 2u);
+  EXPECT_EQ(GameObject::Find("special"), nullptr);
+  EXPECT_EQ(GameObject::Find("plain"), plain->gameObject());
+}
+
+TEST_F(FrameTest, ChildTransformFollowsParentRotationAndScale) {
+  auto* parent = CreateGameObject("p");
+  parent->transform().localPosition = {10, 0, 0};
+  parent->transform().localEulerAngles = {0, 0, 90};
+  parent->transform().localScale = {2, 2, 1};
+  auto* child = CreateGameObject("c", &parent->transform());
+  child->transform().localPosition = {1, 0, 0};
+  Vec3 p = child->transform().position();
+  EXPECT_NEAR(p.x, 10, 1e-5);
+  EXPECT_NEAR(p.y, 2, 1e-5);
+  child->transform().SetPosition({0, 0, 0});
+  Vec3 back = child->transform().position();
+  EXPECT_NEAR(back.x, 0, 1e-5);
+  EXPECT_NEAR(back.y, 0, 1e-5);
+}
+
+}  // namespace
+}  // namespace engine
