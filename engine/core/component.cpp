@@ -21,9 +21,8 @@ void Component::SetEnabled(bool enabled) {
   auto& runtime = Runtime::Current();
   if (enabled) {
     runtime.ActivateComponents(*gameObject_);
-  } else if (hookedEnable_) {
-    hookedEnable_ = false;
-    OnDisable();
+  } else {
+    runtime.DisableComponent(*this);
   }
 }
 

@@ -61,9 +61,11 @@ void Transform::SetParent(Transform* newParent) {
   if (target) {
     target->transform_.children_.push_back(&owner_);
     if (target->scene_ != scene && scene && target->scene_) {
-      // Objects live in their root's scene.
-      auto moved = scene->Release(&owner_);
-      target->scene_->Adopt(std::move(moved));
+      // Objects live in their root's scene, children included.
+      std::vector<GameObject*> subtree{&owner_};
+      for (std::size_t i = 0; i < subtree.size(); ++i)
+        for (auto* child : subtree[i]->transform_.children_) subtree.push_back(child);
+      for (GameObject* o : subtree) target->scene_->Adopt(scene->Release(o));
     }
   } else if (scene) {
     scene->AddRoot(&owner_);

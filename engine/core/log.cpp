@@ -1,6 +1,7 @@
 #include "engine/core/log.h"
 
 #include <cstdio>
+#include <mutex>
 
 namespace engine {
 namespace {
@@ -24,9 +25,16 @@ const char* Prefix(LogLevel level) {
   return "";
 }
 
+// Background work (web requests) may log too; one line at a time reaches the sink.
+std::recursive_mutex& SinkMutex() {
+  static std::recursive_mutex mutex;
+  return mutex;
+}
+
 }  // namespace
 
 void Log::Write(LogLevel level, std::string_view message) {
+  std::lock_guard lock(SinkMutex());
   if (auto& sink = CurrentSink()) {
     sink(level, message);
     return;
@@ -35,8 +43,15 @@ void Log::Write(LogLevel level, std::string_view message) {
   std::fprintf(stderr, "%s%.*s\n", Prefix(level), static_cast<int>(message.size()), message.data());
 }
 
-void Log::SetSink(Sink sink) { CurrentSink() = std::move(sink); }
-void Log::ResetSink() { CurrentSink() = nullptr; }
+void Log::SetSink(Sink sink) {
+  std::lock_guard lock(SinkMutex());
+  CurrentSink() = std::move(sink);
+}
+
+void Log::ResetSink() {
+  std::lock_guard lock(SinkMutex());
+  CurrentSink() = nullptr;
+}
 void Log::SetMinimumLevel(LogLevel level) { MinimumLevel() = level; }
 
 }  // namespace engine

@@ -88,7 +88,8 @@ void Runtime::Tick(float realDeltaTime) {
   Time::time += Time::deltaTime;
   Time::unscaledTime += realDeltaTime;
   Time::realtimeSinceStartup += realDeltaTime;
-  for (auto& s : systemOrder_) s->BeginFrame();
+  // By index: a layer may be created by the hooks of another.
+  for (std::size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->BeginFrame();
   // 2. Fixed steps, in game time.
   if (Time::timeScale > 0) {
     fixedAccumulator_ += Time::deltaTime;
@@ -99,14 +100,16 @@ void Runtime::Tick(float realDeltaTime) {
     }
   }
   // 3. Pointer events.
-  for (auto& s : systemOrder_) s->DeliverEvents();
+  // By index: a layer may be created by the hooks of another.
+  for (std::size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->DeliverEvents();
   // 4. Start, then Update.
   RunStarts();
   RunUpdates();
   // 5. Routines.
   routines_.ResumeFrame();
   // 6. Tweens and delayed calls.
-  for (auto& s : systemOrder_) s->LateFrame();
+  // By index: a layer may be created by the hooks of another.
+  for (std::size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->LateFrame();
   // 7. Destruction, a requested scene load, drawing.
   ProcessDestroys();
   inFrame_ = false;
@@ -115,7 +118,8 @@ void Runtime::Tick(float realDeltaTime) {
     std::string error;
     if (!LoadSceneNow(name, &error)) Log::Error("cannot load scene '" + name + "': " + error);
   }
-  for (auto& s : systemOrder_) s->Draw();
+  // By index: a layer may be created by the hooks of another.
+  for (std::size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->Draw();
 }
 
 void Runtime::RunStarts() {
@@ -141,7 +145,10 @@ void Runtime::RunUpdates() {
 
 void Runtime::ComponentAdded(Component& component) {
   orderDirty_ = true;
-  if (batchDepth_ > 0) return;  // the batch wakes it
+  if (batchDepth_ > 0) {  // the batch wakes it
+    batchComponents_.push_back(&component);
+    return;
+  }
   if (component.gameObject_->activeInHierarchy_) {
     component.awoken_ = true;
     ++pendingStarts_;
@@ -199,6 +206,12 @@ void Runtime::ActivateComponents(GameObject& root) {
   }
 }
 
+void Runtime::DisableComponent(Component& c) {
+  if (!c.hookedEnable_) return;
+  c.hookedEnable_ = false;
+  Guarded(c, "OnDisable", [&] { c.OnDisable(); });
+}
+
 void Runtime::DeactivateComponents(GameObject& root) {
   std::vector<GameObject*> objects;
   CollectSubtree(root, objects);
@@ -218,6 +231,7 @@ void Runtime::DeactivateComponents(GameObject& root) {
 void Runtime::EndBatch(bool abandoned) {
   if (--batchDepth_ > 0) return;
   auto created = std::exchange(batchObjects_, {});
+  auto addedComponents = std::exchange(batchComponents_, {});
   if (abandoned) {
     for (GameObject* o : created) o->MarkDestroyed();
     for (auto& s : scenes_) s->SweepDestroyed();
@@ -229,6 +243,14 @@ void Runtime::EndBatch(bool abandoned) {
     Transform* parent = o->transform().parent();
     bool parentInBatch = parent && std::find(created.begin(), created.end(), parent->gameObject()) != created.end();
     if (!parentInBatch) AwakeTree(*o);
+  }
+  // Components the batch added to objects that existed before it.
+  for (Component* c : addedComponents) {
+    if (c->awoken_ || c->destroyPending_ || !c->gameObject_->activeInHierarchy_) continue;
+    c->awoken_ = true;
+    ++pendingStarts_;
+    Guarded(*c, "Awake", [&] { c->Awake(); });
+    EnableComponent(*c);
   }
 }
 
@@ -313,7 +335,7 @@ void Runtime::DestroyNow(GameObject& root) {
 }
 
 void Runtime::UnloadScene(Scene& scene) {
-  for (auto& s : systemOrder_) s->SceneUnloading();
+  for (std::size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->SceneUnloading();
   auto roots = scene.rootObjects();
   for (GameObject* root : roots)
     if (root->IsAlive()) DestroyNow(*root);
@@ -344,6 +366,7 @@ bool Runtime::LoadSceneNow(const std::string& name, std::string* error) {
       scenes_.pop_back();
       --batchDepth_;
       batchObjects_.clear();
+      batchComponents_.clear();
       failed.reset();
       if (error) *error = message;
       orderDirty_ = true;

@@ -86,6 +86,7 @@ class Runtime {
   void ObjectCreated(GameObject& object);
   void ActivateComponents(GameObject& root);
   void DeactivateComponents(GameObject& root);
+  void DisableComponent(Component& component);
   void QueueDestroy(Object* object, double delaySeconds);
   void RequestSceneLoad(const std::string& name) { pendingScene_ = name; }
   bool LoadSceneNow(const std::string& name, std::string* error);
@@ -126,6 +127,7 @@ class Runtime {
   std::vector<std::function<void(Scene&)>> sceneLoadedListeners_;
   int batchDepth_ = 0;
   std::vector<GameObject*> batchObjects_;
+  std::vector<Component*> batchComponents_;
   Runtime* previous_ = nullptr;
 };
 

@@ -33,18 +33,19 @@ Camera* Camera::main() {
 
 float Camera::aspect() const { return static_cast<float>(Screen::width) / static_cast<float>(std::max(1, Screen::height)); }
 
-float Camera::PixelsPerUnit() const { return static_cast<float>(Screen::height) / (2 * std::max(1e-4f, orthographicSize)); }
+float Camera::PixelsPerUnit() const { return Projection(Screen::width, Screen::height).pixelsPerUnit; }
+
+ScreenProjection Camera::Projection(int width, int height) const {
+  return {transform().position(), static_cast<float>(height) / (2 * std::max(1e-4f, orthographicSize)),
+          static_cast<float>(width) / 2.f, static_cast<float>(height) / 2.f};
+}
 
 Vec3 Camera::WorldToScreenPoint(Vec3 world) const {
-  const Vec3 eye = transform().position();
-  const float ppu = PixelsPerUnit();
-  return {(world.x - eye.x) * ppu + Screen::width / 2.f, Screen::height / 2.f - (world.y - eye.y) * ppu, world.z - eye.z};
+  return Projection(Screen::width, Screen::height).WorldToScreen(world);
 }
 
 Vec3 Camera::ScreenToWorldPoint(Vec3 screen) const {
-  const Vec3 eye = transform().position();
-  const float ppu = PixelsPerUnit();
-  return {(screen.x - Screen::width / 2.f) / ppu + eye.x, (Screen::height / 2.f - screen.y) / ppu + eye.y, 0};
+  return Projection(Screen::width, Screen::height).ScreenToWorld(screen);
 }
 
 }  // namespace engine

@@ -20,6 +20,8 @@ struct DrawCommand {
   // Centre, size and clockwise rotation (degrees) of the quad.
   float x = 0, y = 0, w = 0, h = 0, rotation = 0;
   Color color;
+  // Sprite: mirrored left to right about the quad's centre (before the rotation).
+  bool flipX = false;
   // Image fill: the share of the quad that is drawn, from the left, the bottom or round from the top.
   Fill fill = Fill::None;
   float fillAmount = 1;

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/math.h"
+
+namespace app {
+
+// Timed pointer actions for headless runs: the same input path a player's mouse takes.
+//   {"actions": [{"at": 0.5, "do": "down", "object": "Level/Stations/A"},
+//                {"at": 0.9, "do": "move", "world": [3, 1]},
+//                {"at": 1.0, "do": "up", "screen": [640, 360]},
+//                {"at": 2.0, "do": "click", "object": "Canvas/BuyButton"}]}
+struct ScriptAction {
+  enum class Kind { Down, Move, Up, Click };
+  enum class Space { Object, World, Screen };
+  double at = 0;
+  Kind kind = Kind::Down;
+  Space space = Space::Screen;
+  std::string object;
+  engine::Vec2 point;
+};
+
+struct InputScript {
+  std::vector<ScriptAction> actions;  // sorted by time, stable
+};
+
+// Reads a script file; on failure returns nothing and sets `error` (file, action index, reason).
+std::optional<InputScript> LoadInputScript(const std::string& path, std::string& error);
+std::optional<InputScript> ParseInputScript(const std::string& text, const std::string& source, std::string& error);
+
+// Plays a script into the pointer: call Advance before each frame with the frame's start time.
+class ScriptPlayer {
+ public:
+  // Where an action points on screen; nothing when its object cannot be found.
+  using Locator = std::function<std::optional<engine::Vec2>(const ScriptAction&)>;
+  // The pointer as the frame should see it.
+  using Feed = std::function<void(engine::Vec2 screen, bool down)>;
+  // Something worth reporting (an action that could not be aimed).
+  using Report = std::function<void(const ScriptAction&, const std::string& message)>;
+
+  ScriptPlayer(InputScript script, Locator locator, Feed feed, Report report);
+  void Advance(double now);
+  bool finished() const { return next_ >= script_.actions.size() && !releasePending_; }
+
+ private:
+  InputScript script_;
+  Locator locator_;
+  Feed feed_;
+  Report report_;
+  std::size_t next_ = 0;
+  engine::Vec2 pointer_;
+  bool down_ = false;
+  bool releasePending_ = false;
+};
+
+}  // namespace app

@@ -1,0 +1,152 @@
+#include "app/lib/sim_runner.h"
+
+#include <cmath>
+
+#include "engine/core/log.h"
+#include "engine/core/runtime.h"
+#include "engine/core/screen.h"
+#include "engine/core/time.h"
+#include "engine/input/input.h"
+#include "engine/render/camera.h"
+#include "engine/serial/field_dumper.h"
+#include "engine/ui/rect_transform.h"
+
+namespace app {
+namespace {
+
+const char* LevelName(engine::LogLevel level) {
+  switch (level) {
+    case engine::LogLevel::Info: return "info";
+    case engine::LogLevel::Warning: return "warning";
+    case engine::LogLevel::Error: return "error";
+  }
+  return "info";
+}
+
+}  // namespace
+
+engine::GameObject* GameObjectLookup::ByPath(const std::string& path) {
+  const auto slash = path.find('/');
+  const std::string first = path.substr(0, slash);
+  const std::string rest = slash == std::string::npos ? "" : path.substr(slash + 1);
+  for (engine::Scene* scene : engine::SceneManager::LoadedScenes())
+    for (engine::GameObject* root : scene->rootObjects()) {
+      if (root->name() != first) continue;
+      engine::Transform* t = rest.empty() ? &root->transform() : root->transform().Find(rest);
+      if (t) return t->gameObject();
+    }
+  return nullptr;
+}
+
+std::optional<engine::Vec2> GameObjectLookup::ScreenPointOf(engine::GameObject& object) {
+  if (auto* rect = object.GetComponent<engine::RectTransform>()) {
+    auto corners = rect->GetScreenCorners();
+    if (!corners) return std::nullopt;
+    engine::Vec2 sum;
+    for (auto& c : *corners) sum = sum + c;
+    return sum * 0.25f;
+  }
+  const engine::Camera* camera = engine::Camera::main();
+  if (!camera) return std::nullopt;
+  engine::Vec3 p = camera->WorldToScreenPoint(object.transform().position());
+  return engine::Vec2{p.x, p.y};
+}
+
+nlohmann::json SimRunner::DumpTargets() const {
+  nlohmann::json dump = nlohmann::json::object();
+  for (const std::string& target : settings_.dump) {
+    const auto colon = target.find(':');
+    engine::GameObject* object = GameObjectLookup::ByPath(target.substr(0, colon));
+    if (!object) {
+      dump[target] = nullptr;
+      continue;
+    }
+    if (colon == std::string::npos) {
+      dump[target] = engine::DumpObject(*object);
+      continue;
+    }
+    const std::string type = target.substr(colon + 1);
+    nlohmann::json found = nullptr;
+    for (auto& component : object->components())
+      if (component->TypeName() == type) {
+        found = engine::DumpComponent(*component);
+        break;
+      }
+    dump[target] = found;
+  }
+  return dump;
+}
+
+bool SimRunner::RunAndThen(const std::function<bool(std::string& error)>& atTheEnd, std::string& error) {
+  std::optional<InputScript> script;
+  if (!settings_.script.empty()) {
+    script = LoadInputScript(settings_.script, error);
+    if (!script) return false;
+  }
+  engine::Runtime runtime(settings_.seed);
+  engine::Screen::width = engine::Screen::kReferenceWidth;
+  engine::Screen::height = engine::Screen::kReferenceHeight;
+  // Everything the run logs becomes part of its result, with the frame it happened in.
+  engine::Log::SetSink([this](engine::LogLevel level, std::string_view message) {
+    events_.push_back({{"frame", engine::Time::frameCount}, {"level", LevelName(level)}, {"message", message}});
+  });
+  struct SinkReset {
+    ~SinkReset() { engine::Log::ResetSink(); }
+  } resetSink;
+
+  PrepareRuntime(data_);
+  if (!LoadSceneArgument(settings_.scene, error)) return false;
+
+  std::optional<ScriptPlayer> player;
+  if (script) {
+    player.emplace(
+        std::move(*script),
+        [](const ScriptAction& action) -> std::optional<engine::Vec2> {
+          switch (action.space) {
+            case ScriptAction::Space::Screen: return action.point;
+            case ScriptAction::Space::World: {
+              const engine::Camera* camera = engine::Camera::main();
+              if (!camera) return std::nullopt;
+              engine::Vec3 p = camera->WorldToScreenPoint({action.point.x, action.point.y, 0});
+              return engine::Vec2{p.x, p.y};
+            }
+            case ScriptAction::Space::Object: {
+              engine::GameObject* object = GameObjectLookup::ByPath(action.object);
+              return object ? GameObjectLookup::ScreenPointOf(*object) : std::nullopt;
+            }
+          }
+          return std::nullopt;
+        },
+        [](engine::Vec2 screen, bool down) { engine::Input::FeedPointer(screen, down); },
+        [](const ScriptAction& action, const std::string& message) {
+          engine::Log::Warning("script action at " + std::to_string(action.at) + " s: " + message);
+        });
+  }
+
+  const float frameTime = 1.f / settings_.fps;
+  const auto frameCount = static_cast<std::int64_t>(std::llround(settings_.seconds * settings_.fps));
+  for (frames_ = 0; frames_ < frameCount; ++frames_) {
+    if (player) player->Advance(engine::Time::realtimeSinceStartup);
+    runtime.Tick(frameTime);
+  }
+  return atTheEnd(error);
+}
+
+bool SimRunner::Run(nlohmann::json& result, std::string& error) {
+  return RunAndThen(
+      [&](std::string&) {
+        result = nlohmann::json::object();
+        result["scene"] = engine::SceneManager::GetActiveScene().name();
+        result["seed"] = settings_.seed;
+        result["fps"] = settings_.fps;
+        result["frames"] = frames_;
+        result["dump"] = DumpTargets();
+        result["events"] = events_;
+        result["final"] = {{"objects", engine::Runtime::Current().liveObjectCount()},
+                           {"timeScale", engine::Time::timeScale}};
+        return true;
+      },
+      error);
+}
+
+}  // namespace app

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+// Whole-file reads and crash-safe writes. No operation throws; failures are reported by the result.
+class Files {
+ public:
+  // The whole file as bytes; nothing when it is missing, not a regular file or unreadable.
+  static std::optional<std::string> ReadText(const std::filesystem::path& path);
+
+  // Replaces the file's content so that a crash or a failure at any point leaves either the old or
+  // the new content, never a mix: the text goes to a unique temporary file beside the target, is
+  // flushed to disk, renamed over the target, and the folder is synced. On failure the temporary
+  // file is removed, the old file is untouched and the result is false. The folder must exist.
+  static bool WriteAtomic(const std::filesystem::path& path, std::string_view content);
+
+  // Promotes `source` to `destination` in one rename. When `backup` is given and `destination`
+  // exists, the old destination is kept as `backup` (replacing an earlier one) first, so that
+  // `destination` exists at every moment. Afterwards `source` no longer exists under its name.
+  static bool Replace(const std::filesystem::path& source, const std::filesystem::path& destination,
+                      const std::filesystem::path& backup = {});
+
+  // Copies a file's content to `to` with WriteAtomic.
+  static bool Copy(const std::filesystem::path& from, const std::filesystem::path& to);
+
+  static bool Exists(const std::filesystem::path& path);
+  // True when nothing is left at `path` (it was removed or was never there). Removes a file or an
+  // empty folder.
+  static bool Remove(const std::filesystem::path& path);
+  // True when `path` is a folder afterwards.
+  static bool CreateDirectories(const std::filesystem::path& path);
+};
+
+}  // namespace engine

@@ -1,0 +1,205 @@
+#include "engine/serial/scene_builder.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "engine/core/component_registry.h"
+#include "engine/core/runtime.h"
+#include "engine/serial/field_reader.h"
+#include "engine/serial/field_values.h"
+
+namespace engine {
+namespace {
+
+constexpr std::size_t kMaxTemplateDepth = 32;
+
+// How messages name an object that is not built yet.
+std::string PlannedPath(Transform* parent, const ObjectSpec& spec) {
+  std::string label = spec.name.empty() ? "(" + spec.templateName + ")" : spec.name;
+  return parent ? ObjectPaths::Of(*parent->gameObject()) + "/" + label : label;
+}
+
+std::string ComponentList(const GameObject& object) {
+  std::string list;
+  for (auto& c : object.components()) list += (list.empty() ? "" : ", ") + std::string(c->TypeName());
+  return list.empty() ? "none" : list;
+}
+
+}  // namespace
+
+SceneBuilder::SceneBuilder(TemplateLibrary& templates, ReferenceResolver& references)
+    : templates_(templates), references_(references) {}
+
+bool SceneBuilder::Fail(const std::string& file, const std::string& object, const std::string& message) {
+  error_ = field_values::Located(file, object, "", "", message);
+  return false;
+}
+
+GameObject* SceneBuilder::Build(const ObjectSpec& spec, Transform* parent, const std::string& file) {
+  holdNext_ = true;
+  return BuildNode(spec, parent, Context{&file, nullptr, false});
+}
+
+bool SceneBuilder::BuildScene(const SceneSpec& scene) {
+  for (const ObjectSpec& spec : scene.objects) {
+    Transform* parent = nullptr;
+    if (!spec.parent.empty()) {
+      std::string error;
+      GameObject* found = ObjectPaths::FindBelow(SceneManager::GetActiveScene().rootObjects(), spec.parent, error);
+      if (!found) return Fail(scene.file, PlannedPath(nullptr, spec), "parent: " + error + " (a parent must come earlier in the file)");
+      parent = &found->transform();
+    }
+    if (!Build(spec, parent, scene.file)) return false;
+  }
+  return true;
+}
+
+GameObject* SceneBuilder::Create(const std::string& name, Transform* parent) {
+  GameObject* object = CreateGameObject(name, parent);
+  if (std::exchange(holdNext_, false)) {
+    object->SetActive(false);
+    held_.emplace_back(object, true);
+  }
+  return object;
+}
+
+GameObject* SceneBuilder::BuildNode(const ObjectSpec& spec, Transform* parent, Context context) {
+  if (!spec.templateName.empty()) return BuildInstance(spec, parent, context);
+  GameObject* object = Create(spec.name, parent);
+  if (context.rootIsNext) context = {context.file, object, false};
+  return ApplyPatch(*object, spec.own, context) ? object : nullptr;
+}
+
+GameObject* SceneBuilder::BuildInstance(const ObjectSpec& spec, Transform* parent, Context context) {
+  const std::string& name = spec.templateName;
+  if (auto it = std::find(expanding_.begin(), expanding_.end(), name); it != expanding_.end()) {
+    std::string chain;
+    for (; it != expanding_.end(); ++it) chain += *it + " -> ";
+    Fail(*context.file, PlannedPath(parent, spec), "template cycle: " + chain + name);
+    return nullptr;
+  }
+  if (expanding_.size() >= kMaxTemplateDepth) {
+    Fail(*context.file, PlannedPath(parent, spec),
+         "templates nested more than " + std::to_string(kMaxTemplateDepth) + " deep");
+    return nullptr;
+  }
+  auto lookup = templates_.Get(name);
+  if (!lookup.spec) {
+    if (lookup.missing) {
+      Fail(*context.file, PlannedPath(parent, spec), lookup.error);
+    } else {
+      // The message names the template file; say where it was used as well.
+      error_ = lookup.error + " (template '" + name + "' used by " + *context.file + ", object '" +
+               PlannedPath(parent, spec) + "')";
+    }
+    return nullptr;
+  }
+  used_.push_back(lookup.spec);
+  expanding_.push_back(name);
+  GameObject* object = BuildNode(lookup.spec->root, parent, Context{&lookup.spec->file, nullptr, true});
+  expanding_.pop_back();
+  if (!object) return nullptr;
+
+  // What the using file says is laid over the template, in that file's terms.
+  if (context.rootIsNext) context = {context.file, object, false};
+  if (!spec.name.empty()) object->SetName(spec.name);
+  if (!ApplyPatch(*object, spec.own, context)) return nullptr;
+  for (const auto& [path, patch] : spec.overrides) {
+    std::string error;
+    GameObject* part = ObjectPaths::FindBelow(object->transform().children(), path, error);
+    if (!part) {
+      Fail(*context.file, ObjectPaths::Of(*object), "override: " + error);
+      return nullptr;
+    }
+    if (!ApplyPatch(*part, patch, context)) return nullptr;
+  }
+  return object;
+}
+
+bool SceneBuilder::ApplyPatch(GameObject& object, const ObjectPatch& patch, const Context& context) {
+  Transform& transform = object.transform();
+  if (patch.position) transform.localPosition = *patch.position;
+  if (patch.rotation) transform.localEulerAngles = *patch.rotation;
+  if (patch.scale) transform.localScale = *patch.scale;
+  if (patch.active) SetActive(object, *patch.active);
+  for (const auto& entry : patch.fields) {
+    const std::string& type = entry.first;
+    auto& components = object.components();
+    auto it = std::find_if(components.begin(), components.end(), [&](auto& c) { return c->TypeName() == type; });
+    if (it == components.end())
+      return Fail(*context.file, ObjectPaths::Of(object),
+                  "no component '" + type + "' to give values to (it has: " + ComponentList(object) + ")");
+    if (!Assign(**it, entry.second, context)) return false;
+  }
+  for (const ComponentSpec& component : patch.components)
+    if (!AddComponent(object, component, context)) return false;
+  for (const ObjectSpec& child : patch.children)
+    if (!BuildNode(child, &transform, context)) return false;
+  return true;
+}
+
+bool SceneBuilder::AddComponent(GameObject& object, const ComponentSpec& spec, const Context& context) {
+  auto created = ComponentRegistry::Create(spec.type);
+  if (!created) return Fail(*context.file, ObjectPaths::Of(object), "unknown component type '" + spec.type + "'");
+  Component* component = object.AddComponent(std::move(created));
+  if (!spec.enabled) component->SetEnabled(false);
+  return Assign(*component, spec.fields, context);
+}
+
+bool SceneBuilder::Assign(Component& component, const Json& fields, const Context& context) {
+  FieldReader::Source source{*context.file, nullptr, context.instanceRoot};
+  if (!FieldReader::Read(component, fields, FieldReader::Pass::Values, source, error_)) return false;
+  bindings_.push_back({&component, &fields, context.file, context.instanceRoot});
+  return true;
+}
+
+void SceneBuilder::SetActive(GameObject& object, bool active) {
+  for (auto& [held, flag] : held_)
+    if (held == &object) {
+      flag = active;
+      return;
+    }
+  object.SetActive(active);
+}
+
+bool SceneBuilder::Finish() {
+  for (const Binding& b : bindings_) {
+    FieldReader::Source source{*b.file, &references_, b.instanceRoot};
+    if (!FieldReader::Read(*b.component, *b.fields, FieldReader::Pass::References, source, error_)) return false;
+  }
+  bindings_.clear();
+  for (auto& [object, active] : std::exchange(held_, {})) object->SetActive(active);
+  return true;
+}
+
+GameObject* SceneBuilder::BuildAlone(const ObjectSpec& spec, Transform* parent, const std::string& file,
+                                     const std::function<void(GameObject&)>& prepare, std::string& error) {
+  std::vector<Ref<GameObject>> leftovers;
+  GameObject* root = nullptr;
+  {
+    CreationBatch batch;
+    try {
+      root = Build(spec, parent, file);
+      if (root && prepare) prepare(*root);
+      if (root && !Finish()) root = nullptr;
+    } catch (const std::exception& e) {
+      error_ = std::string("building failed: ") + e.what();
+      root = nullptr;
+    } catch (...) {
+      error_ = "building failed";
+      root = nullptr;
+    }
+    if (!root) {
+      batch.Abandon();
+      for (auto& [object, active] : held_) leftovers.emplace_back(object);
+    }
+  }
+  // Inside an enclosing batch Abandon() has no effect; the roots are still inactive and unwoken,
+  // so destroying them runs no hook either.
+  for (auto& object : leftovers)
+    if (object) Destroy(object.get());
+  if (!root) error = error_;
+  return root;
+}
+
+}  // namespace engine

@@ -1,0 +1,151 @@
+#include "engine/serial/scene_files.h"
+
+#include <exception>
+
+#include "engine/core/log.h"
+#include "engine/serial/asset_files.h"
+#include "engine/serial/object_cloner.h"
+#include "engine/serial/scene_builder.h"
+#include "engine/serial/scene_parser.h"
+
+namespace engine {
+namespace {
+
+bool ReadSceneFile(const std::filesystem::path& path, SceneSpec& spec, std::string& error) {
+  std::string text;
+  const std::string file = path.string();
+  if (!AssetFiles::ReadText(path, text)) {
+    error = file + ": cannot read the file";
+    return false;
+  }
+  Json document;
+  return SceneParser::ParseJson(text, file, document, error) && SceneParser::ParseScene(document, file, spec, error);
+}
+
+GameObject* Reported(GameObject* result, const std::string& message, std::string* error) {
+  if (!result) {
+    if (error) {
+      *error = message;
+    } else {
+      Log::Error(message);
+    }
+  }
+  return result;
+}
+
+const std::string kCallSite = "instantiate";
+
+void SetFileLoader() {
+  SceneManager::SetLoader([](const std::string& name, Scene& scene, std::string& error) {
+    return SceneFiles::Current().LoadScene(name, scene, error);
+  });
+}
+
+}  // namespace
+
+SceneFiles& SceneFiles::Current() { return Runtime::Current().System<SceneFiles>(); }
+
+void SceneFiles::SetFolders(std::filesystem::path scenes, std::filesystem::path templates) {
+  scenesFolder_ = std::move(scenes);
+  templates_.SetFolder(std::move(templates));
+}
+
+bool SceneFiles::LoadScene(const std::string& name, Scene&, std::string& error) {
+  SceneSpec spec;
+  if (handedOver_ && handedOver_->scene == name) {
+    spec = std::move(*handedOver_);
+    handedOver_.reset();
+  } else {
+    if (!AssetFiles::IsValidName(name)) {
+      error = "'" + name + "' is not a valid scene name";
+      return false;
+    }
+    if (!ReadSceneFile(AssetFiles::PathOf(scenesFolder_, name), spec, error)) return false;
+    if (spec.scene != name) {
+      error = spec.file + ": declares scene '" + spec.scene + "', not '" + name + "'";
+      return false;
+    }
+  }
+  // The runtime's own batch around the loader wakes the tree once the old scene has gone, and
+  // drops the new scene if this fails.
+  CreationBatch batch;
+  SceneBuilder builder(templates_, paths_);
+  bool ok = false;
+  try {
+    ok = builder.BuildScene(spec) && builder.Finish();
+    if (!ok) error = builder.error();
+  } catch (const std::exception& e) {
+    error = spec.file + ": loading failed: " + e.what();
+  } catch (...) {
+    error = spec.file + ": loading failed";
+  }
+  if (!ok) batch.Abandon();
+  return ok;
+}
+
+bool SceneFiles::LoadFile(const std::filesystem::path& file, std::string& error) {
+  SceneSpec spec;
+  if (!ReadSceneFile(file, spec, error)) return false;
+  std::string name = spec.scene;
+  handedOver_ = std::move(spec);
+  bool ok = SceneManager::LoadSceneNow(name, &error);
+  if (!ok) handedOver_.reset();
+  return ok;
+}
+
+GameObject* SceneFiles::Instantiate(const std::string& templateName, const Placement& placement, std::string& error) {
+  ObjectSpec spec;
+  spec.templateName = templateName;
+  SceneBuilder builder(templates_, paths_);
+  auto place = [&](GameObject& root) {
+    Transform& t = root.transform();
+    if (placement.position) t.SetPosition(*placement.position);
+    if (placement.rotation) {
+      t.localEulerAngles = *placement.rotation;
+      if (placement.parent) t.localEulerAngles.z -= placement.parent->rotationZ();
+    }
+  };
+  return builder.BuildAlone(spec, placement.parent, kCallSite, place, error);
+}
+
+GameObject* SceneFiles::Clone(GameObject& original, Transform* parent, std::string& error) {
+  return ObjectCloner::Clone(original, parent, templates_, error);
+}
+
+void InstallSceneLoader(const std::filesystem::path& scenesFolder, const std::filesystem::path& templatesFolder) {
+  SceneFiles::Current().SetFolders(scenesFolder, templatesFolder);
+  SetFileLoader();
+}
+
+bool LoadSceneFile(const std::filesystem::path& file, std::string* error) {
+  SetFileLoader();
+  std::string message;
+  bool ok = SceneFiles::Current().LoadFile(file, message);
+  if (!ok && error) *error = message;
+  return ok;
+}
+
+GameObject* Instantiate(const std::string& templateName, Transform* parent, std::string* error) {
+  std::string message;
+  return Reported(SceneFiles::Current().Instantiate(templateName, {parent, {}, {}}, message), message, error);
+}
+
+GameObject* Instantiate(const std::string& templateName, Vec3 position, Transform* parent, std::string* error) {
+  std::string message;
+  return Reported(SceneFiles::Current().Instantiate(templateName, {parent, position, {}}, message), message, error);
+}
+
+GameObject* Instantiate(const std::string& templateName, Vec3 position, Vec3 rotation, Transform* parent,
+                        std::string* error) {
+  std::string message;
+  return Reported(SceneFiles::Current().Instantiate(templateName, {parent, position, rotation}, message), message,
+                  error);
+}
+
+GameObject* Instantiate(GameObject* original, Transform* parent, std::string* error) {
+  std::string message = "cannot copy: no object";
+  GameObject* copy = original ? SceneFiles::Current().Clone(*original, parent, message) : nullptr;
+  return Reported(copy, message, error);
+}
+
+}  // namespace engine

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string_view>
+
+#include "engine/core/component.h"
+#include "engine/ui/rect_transform.h"
+
+namespace engine {
+
+enum class RenderMode { ScreenSpaceOverlay, WorldSpace };
+std::span<const std::string_view> EnumNames(RenderMode);
+
+// The root of an interface tree. An overlay canvas covers the screen: its layout is made for the
+// 1280 x 720 reference and scaled by the smaller of the two axis ratios, so the reference area
+// always fits and the longer side gains room. A world-space canvas (a station's signs) is a
+// rectangle of its own size in its Transform's space, seen through the main camera.
+// World-space canvases draw over the world, overlay canvases over them; within each kind the
+// lower sortingOrder draws first, then hierarchy order. A canvas inside another one draws as part
+// of it unless it overrides the sorting.
+class Camera;
+
+class Canvas : public Component {
+  RB_COMPONENT(Canvas)
+
+ public:
+  RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
+  std::int32_t sortingOrder = 0;
+  bool overrideSorting = false;
+
+  void Fields(FieldVisitor& v) override;
+  void Awake() override;
+
+  bool isRootCanvas() const;
+  Canvas* rootCanvas() const;
+  // Overlay: screen pixels per interface unit. World space: 1.
+  float scaleFactor() const;
+  // The sorting order this canvas draws with (its own, or its enclosing canvas's).
+  int effectiveSortingOrder() const;
+  // From the root canvas's own space to screen pixels; a world-space canvas is seen through the
+  // camera (the main one unless given) and has no mapping without one.
+  std::optional<Affine2> CanvasToScreen() const;
+  std::optional<Affine2> CanvasToScreen(const Camera* camera) const;
+
+  // Lays out every canvas now (rectangles, layout groups, scroll clamps), for code that reads
+  // sizes right after changing them.
+  static void ForceUpdateCanvases();
+};
+
+}  // namespace engine

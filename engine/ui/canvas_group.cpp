@@ -1,0 +1,32 @@
+#include "engine/ui/canvas_group.h"
+
+#include <algorithm>
+
+#include "engine/core/game_object.h"
+
+namespace engine {
+
+void CanvasGroup::Fields(FieldVisitor& v) {
+  v.Field("alpha", alpha);
+  v.Field("interactable", interactable);
+  v.Field("blocksRaycasts", blocksRaycasts);
+}
+
+GroupState GroupState::Under(const GameObject& object) const {
+  GroupState s = *this;
+  for (auto* g : object.GetComponents<CanvasGroup>()) {
+    if (!g->enabled()) continue;
+    s.alpha *= std::clamp(g->alpha, 0.f, 1.f);
+    s.interactable = s.interactable && g->interactable;
+    s.blocksRaycasts = s.blocksRaycasts && g->blocksRaycasts;
+  }
+  return s;
+}
+
+GroupState GroupStateOf(const GameObject& object) {
+  const Transform* parent = object.transform().parent();
+  const GroupState above = parent ? GroupStateOf(*parent->gameObject()) : GroupState{};
+  return above.Under(object);
+}
+
+}  // namespace engine

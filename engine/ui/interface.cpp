@@ -1,0 +1,229 @@
+#include "engine/ui/interface.h"
+
+#include <algorithm>
+#include <functional>
+#include <optional>
+
+#include "engine/core/component_registry.h"
+#include "engine/core/game_object.h"
+#include "engine/core/runtime.h"
+#include "engine/core/screen.h"
+#include "engine/render/camera.h"
+#include "engine/render/display_list_contributors.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/image.h"
+#include "engine/ui/input_field.h"
+#include "engine/ui/layout_group.h"
+#include "engine/ui/rect_mask_2d.h"
+#include "engine/ui/scroll_rect.h"
+#include "engine/ui/text.h"
+
+namespace engine {
+namespace {
+
+// An axis-aligned box in screen pixels.
+struct ScreenBox {
+  Vec2 min, max;
+  bool Contains(Vec2 p) const { return p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y; }
+  bool Intersects(const ScreenBox& o) const {
+    return min.x <= o.max.x && o.min.x <= max.x && min.y <= o.max.y && o.min.y <= max.y;
+  }
+};
+
+ScreenBox BoxOf(const Affine2& m, const Rect& r) {
+  ScreenBox box{m.Apply(r.min()), m.Apply(r.min())};
+  for (Vec2 corner : {Vec2{r.x, r.y + r.height}, r.max(), Vec2{r.x + r.width, r.y}}) {
+    const Vec2 p = m.Apply(corner);
+    box.min = {std::min(box.min.x, p.x), std::min(box.min.y, p.y)};
+    box.max = {std::max(box.max.x, p.x), std::max(box.max.y, p.y)};
+  }
+  return box;
+}
+
+std::optional<ScreenBox> Intersect(const std::optional<ScreenBox>& a, const ScreenBox& b) {
+  if (!a) return b;
+  return ScreenBox{{std::max(a->min.x, b.min.x), std::max(a->min.y, b.min.y)},
+                   {std::min(a->max.x, b.max.x), std::min(a->max.y, b.max.y)}};
+}
+
+bool HasEnabled(const GameObject& o, bool (*test)(const Component&)) {
+  for (auto& c : o.components())
+    if (c->enabled() && test(*c)) return true;
+  return false;
+}
+
+bool IsMask(const Component& c) { return dynamic_cast<const RectMask2D*>(&c) != nullptr; }
+
+bool IsRaycastTarget(const Component& c) {
+  const auto* target = dynamic_cast<const RaycastTarget*>(&c);
+  return target && target->IsRaycastTarget();
+}
+
+// A canvas nested in another one that draws on its own.
+bool StartsOwnBatch(const GameObject& o) {
+  const auto* canvas = o.GetComponent<Canvas>();
+  return canvas && canvas->overrideSorting && !canvas->isRootCanvas();
+}
+
+struct Visit {
+  GameObject& object;
+  RectTransform* rect;
+  const Affine2& toScreen;
+  const GroupState& groups;
+  const std::optional<ScreenBox>& clip;
+  int sortingOrder;
+};
+using Visitor = std::function<void(const Visit&)>;
+
+void VisitTree(GameObject& o, const Affine2& toScreen, const GroupState& groups, const std::optional<ScreenBox>& clip,
+               int order, const Visitor& f) {
+  RectTransform* rt = o.GetComponent<RectTransform>();
+  f(Visit{o, rt, toScreen, groups, clip, order});
+  const std::optional<ScreenBox> inner =
+      rt && HasEnabled(o, IsMask) ? Intersect(clip, BoxOf(toScreen, rt->rect())) : clip;
+  for (GameObject* child : o.transform().children()) {
+    if (!child->activeSelf() || StartsOwnBatch(*child)) continue;
+    if (const auto* canvas = child->GetComponent<Canvas>(); canvas && !canvas->enabled()) continue;
+    VisitTree(*child, toScreen * Affine2::Local(child->transform()), groups.Under(*child), inner, order, f);
+  }
+}
+
+// Masks above a nested canvas still cut it.
+std::optional<ScreenBox> InheritedClip(const GameObject& o) {
+  std::optional<ScreenBox> clip;
+  for (const Transform* t = o.transform().parent(); t; t = t->parent()) {
+    const GameObject& up = *t->gameObject();
+    const auto* rt = up.GetComponent<RectTransform>();
+    if (!rt || !HasEnabled(up, IsMask)) continue;
+    if (auto m = rt->LocalToScreen()) clip = Intersect(clip, BoxOf(*m, rt->rect()));
+  }
+  return clip;
+}
+
+std::vector<Canvas*> BatchesInDrawOrder() {
+  std::vector<Canvas*> batches;
+  for (Canvas* c : FindObjectsOfType<Canvas>())
+    if (c->isRootCanvas() || c->overrideSorting) batches.push_back(c);
+  auto key = [](const Canvas* c) {
+    return std::pair{c->rootCanvas()->renderMode == RenderMode::ScreenSpaceOverlay, c->effectiveSortingOrder()};
+  };
+  std::stable_sort(batches.begin(), batches.end(), [&](const Canvas* a, const Canvas* b) { return key(a) < key(b); });
+  return batches;
+}
+
+// From the Screen's size to the list's.
+void ScaleCommands(DisplayList& list, std::size_t first) {
+  const float sx = static_cast<float>(list.width) / static_cast<float>(std::max(1, Screen::width));
+  const float sy = static_cast<float>(list.height) / static_cast<float>(std::max(1, Screen::height));
+  for (std::size_t i = first; i < list.commands.size(); ++i) {
+    DrawCommand& c = list.commands[i];
+    c.x *= sx;
+    c.w *= sx;
+    c.y *= sy;
+    c.h *= sy;
+    c.fontSize *= sy;
+  }
+}
+
+void VisitAll(const Camera* camera, const Visitor& f) {
+  for (Canvas* canvas : BatchesInDrawOrder()) {
+    GameObject& o = *canvas->gameObject();
+    std::optional<Affine2> toScreen;
+    if (canvas->isRootCanvas())
+      toScreen = canvas->CanvasToScreen(camera);
+    else if (const auto* rt = o.GetComponent<RectTransform>())
+      toScreen = rt->LocalToScreen();
+    if (!toScreen) continue;
+    const std::optional<ScreenBox> clip = canvas->isRootCanvas() ? std::nullopt : InheritedClip(o);
+    VisitTree(o, *toScreen, GroupStateOf(o), clip, canvas->effectiveSortingOrder(), f);
+  }
+}
+
+// Preferred sizes grow from the leaves up.
+void FitTree(GameObject& o) {
+  for (GameObject* child : o.transform().children())
+    if (child->activeSelf()) FitTree(*child);
+  if (auto* fitter = o.GetComponent<ContentSizeFitter>(); fitter && fitter->enabled()) fitter->Fit();
+}
+
+// Rectangles are placed from the root down, each group arranging its children before they place theirs.
+void LayoutTree(GameObject& o, std::vector<ScrollRect*>& scrollRects) {
+  if (auto* rt = o.GetComponent<RectTransform>()) rt->Apply();
+  if (auto* group = o.GetComponent<LayoutGroup>(); group && group->enabled()) group->Arrange();
+  if (auto* scroll = o.GetComponent<ScrollRect>(); scroll && scroll->enabled()) scrollRects.push_back(scroll);
+  for (GameObject* child : o.transform().children())
+    if (child->activeSelf()) LayoutTree(*child, scrollRects);
+}
+
+}  // namespace
+
+void UpdateInterfaceLayout() {
+  std::vector<ScrollRect*> scrollRects;
+  for (Canvas* canvas : FindObjectsOfType<Canvas>()) {
+    if (!canvas->isRootCanvas()) continue;
+    FitTree(*canvas->gameObject());
+    LayoutTree(*canvas->gameObject(), scrollRects);
+  }
+  for (ScrollRect* s : scrollRects) s->ClampContent();
+}
+
+void RaycastInterface(Vec2 screenPoint, std::vector<RaycastResult>& out) {
+  UpdateInterfaceLayout();
+  std::vector<RaycastResult> hits;
+  VisitAll(Camera::main(), [&](const Visit& v) {
+    if (!v.rect || !v.groups.blocksRaycasts || !HasEnabled(v.object, IsRaycastTarget)) return;
+    if (v.clip && !v.clip->Contains(screenPoint)) return;
+    const auto inverse = v.toScreen.Inverse();
+    if (!inverse || !v.rect->rect().Contains(inverse->Apply(screenPoint))) return;
+    hits.push_back({&v.object, v.sortingOrder});
+  });
+  out.insert(out.end(), hits.rbegin(), hits.rend());
+}
+
+void AppendInterfaceCommands(DisplayList& list) { AppendInterfaceCommands(list, Camera::main()); }
+
+void AppendInterfaceCommands(DisplayList& list, const Camera* camera) {
+  UpdateInterfaceLayout();
+  const std::size_t first = list.commands.size();
+  VisitAll(camera, [&](const Visit& v) {
+    if (!v.rect || v.groups.alpha <= 0) return;
+    const Rect r = v.rect->rect();
+    if (v.clip && !v.clip->Intersects(BoxOf(v.toScreen, r))) return;
+    for (auto& c : v.object.components())
+      if (const auto* g = dynamic_cast<const Graphic*>(c.get()); g && g->enabled())
+        g->AppendCommands({v.toScreen, r, v.groups.alpha}, list);
+  });
+  if (list.width != Screen::width || list.height != Screen::height) ScaleCommands(list, first);
+}
+
+void DrawInterfaceWithDisplayList() {
+  static const bool registered = [] {
+    DisplayListContributors::Add(0, [](DisplayList& list, const Camera* camera) {
+      if (Runtime::HasCurrent()) AppendInterfaceCommands(list, camera);
+    });
+    return true;
+  }();
+  (void)registered;
+}
+
+void RegisterUiComponents() {
+  DrawInterfaceWithDisplayList();
+  ComponentRegistry::Register<RectTransform>();
+  ComponentRegistry::Register<Canvas>();
+  ComponentRegistry::Register<CanvasGroup>();
+  ComponentRegistry::Register<Image>();
+  ComponentRegistry::Register<Text>();
+  ComponentRegistry::Register<Button>();
+  ComponentRegistry::Register<ScrollRect>();
+  ComponentRegistry::Register<RectMask2D>();
+  ComponentRegistry::Register<HorizontalLayoutGroup>();
+  ComponentRegistry::Register<VerticalLayoutGroup>();
+  ComponentRegistry::Register<GridLayoutGroup>();
+  ComponentRegistry::Register<ContentSizeFitter>();
+  ComponentRegistry::Register<InputField>();
+}
+
+}  // namespace engine

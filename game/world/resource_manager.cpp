@@ -1,0 +1,61 @@
+#include "game/world/resource_manager.h"
+
+#include "engine/core/component_registry.h"
+#include "engine/input/event_system.h"
+#include "engine/input/input.h"
+#include "engine/render/sprite_renderer.h"
+
+namespace game {
+
+void ResourceManager::Fields(engine::FieldVisitor& v) {
+  v.Field("resourceInformation", resourceInformation);
+  v.Field("resourcesUsed", resourcesUsed);
+}
+
+ResourceInformation ResourceManager::GetResourceByType(ResourceTypes resourceType) const {
+  for (const auto& info : resourceInformation)
+    if (info.resourceType == resourceType) return info;
+  return {};
+}
+
+ResourceCountMap ResourceManager::NewResourceDictionary() const {
+  ResourceCountMap map;
+  for (const auto& info : resourceInformation) map.Add(info.resourceType, 0);
+  return map;
+}
+
+void Resource::Fields(engine::FieldVisitor& v) {
+  v.Field("spriteRenderer", spriteRenderer);
+  v.Field("currentlyDisplayed", currentlyDisplayed);
+}
+
+void Resource::DisplayResource(ResourceTypes resource, bool isometric) { Show(resource, isometric, 1.f); }
+
+void Resource::DisplayRequestedResource(ResourceTypes resource, bool isometric) {
+  Show(resource, isometric, kRequestedAlpha);
+}
+
+void Resource::Show(ResourceTypes resource, bool isometric, float alpha) {
+  if (spriteRenderer) {
+    const auto* catalogue = ResourceManager::instance();
+    const ResourceInformation info = catalogue ? catalogue->GetResourceByType(resource) : ResourceInformation{};
+    spriteRenderer->sprite = isometric ? info.isometricSprite : info.sprite;
+    spriteRenderer->color = {1, 1, 1, alpha};
+  }
+  currentlyDisplayed = resource;
+}
+
+bool GameManager::IsPointerOverUIObject() {
+  engine::PointerEventData pointer;
+  const engine::Vec3 at = engine::Input::mousePosition();
+  pointer.position = {at.x, at.y};
+  return !engine::EventSystem::current().RaycastAll(pointer).empty();
+}
+
+void RegisterWorldComponents() {
+  engine::ComponentRegistry::Register<ResourceManager>();
+  engine::ComponentRegistry::Register<Resource>();
+  engine::ComponentRegistry::Register<GameManager>();
+}
+
+}  // namespace game

@@ -1,0 +1,121 @@
+#include "engine/platform/preference_store.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/platform/files.h"
+#include "engine/platform/paths.h"
+#include "tests/support/temp_dir.h"
+
+namespace engine {
+namespace {
+
+class PreferenceStoreTest : public ::testing::Test {
+ protected:
+  void SetUp() override { PreferenceStore::SetFolder(dir.path()); }
+  void TearDown() override {
+    PreferenceStore::Reset();
+    Paths::Reset();
+  }
+  // What the next run of the app would see.
+  void Restart() {
+    PreferenceStore::Reset();
+    PreferenceStore::SetFolder(dir.path());
+  }
+  testing_support::TempDir dir;
+};
+
+TEST_F(PreferenceStoreTest, ValuesSurviveARestartOnlyWhenSaved) {
+  PreferenceStore::SetString("name", "Ada \"the\" engineer\n\xc3\xa9");
+  PreferenceStore::SetInt("level", -42);
+  PreferenceStore::SetFloat("volume", 0.1f);
+  PreferenceStore::SetString("", "empty key");
+  ASSERT_TRUE(PreferenceStore::Save());
+  PreferenceStore::SetString("unsaved", "lost");
+
+  Restart();
+  EXPECT_EQ(PreferenceStore::GetString("name"), "Ada \"the\" engineer\n\xc3\xa9");
+  EXPECT_EQ(PreferenceStore::GetInt("level"), -42);
+  EXPECT_EQ(PreferenceStore::GetFloat("volume"), 0.1f);
+  EXPECT_EQ(PreferenceStore::GetString(""), "empty key");
+  EXPECT_FALSE(PreferenceStore::HasKey("unsaved"));
+}
+
+TEST_F(PreferenceStoreTest, DeletionsArePersistedToo) {
+  PreferenceStore::SetString("a", "1");
+  PreferenceStore::SetString("b", "2");
+  ASSERT_TRUE(PreferenceStore::Save());
+  PreferenceStore::DeleteKey("a");
+  ASSERT_TRUE(PreferenceStore::Save());
+  Restart();
+  EXPECT_FALSE(PreferenceStore::HasKey("a"));
+  EXPECT_TRUE(PreferenceStore::HasKey("b"));
+
+  PreferenceStore::DeleteAll();
+  ASSERT_TRUE(PreferenceStore::Save());
+  Restart();
+  EXPECT_FALSE(PreferenceStore::HasKey("b"));
+}
+
+TEST_F(PreferenceStoreTest, LoadDropsUnsavedChanges) {
+  PreferenceStore::SetString("kept", "yes");
+  ASSERT_TRUE(PreferenceStore::Save());
+  PreferenceStore::SetString("kept", "changed");
+  PreferenceStore::Load();
+  EXPECT_EQ(PreferenceStore::GetString("kept"), "yes");
+}
+
+TEST_F(PreferenceStoreTest, TypedGettersFallBackOnTextThatIsNotANumber) {
+  PreferenceStore::SetString("word", "abc");
+  PreferenceStore::SetString("partly", "12abc");
+  PreferenceStore::SetString("huge", "99999999999999999999");
+  EXPECT_EQ(PreferenceStore::GetInt("word", 7), 7);
+  EXPECT_EQ(PreferenceStore::GetInt("partly", 7), 7);
+  EXPECT_EQ(PreferenceStore::GetInt("huge", 7), 7);
+  EXPECT_EQ(PreferenceStore::GetFloat("word", 1.5f), 1.5f);
+  EXPECT_EQ(PreferenceStore::GetInt("absent", 3), 3);
+  EXPECT_EQ(PreferenceStore::GetString("absent", "dflt"), "dflt");
+  PreferenceStore::SetInt("n", 12);
+  EXPECT_EQ(PreferenceStore::GetString("n"), "12");
+}
+
+TEST_F(PreferenceStoreTest, UnreadableFileGivesAnEmptyStoreThatSavesCleanly) {
+  for (const char* content : {"{not json", "[1, 2]", "", "\"text\"", "{\"a\": \"\xff\xfe\"}"}) {
+    SCOPED_TRACE(content);
+    ASSERT_TRUE(Files::WriteAtomic(PreferenceStore::FilePath(), content));
+    Restart();
+    EXPECT_FALSE(PreferenceStore::HasKey("a"));
+    PreferenceStore::SetString("fresh", "value");
+    ASSERT_TRUE(PreferenceStore::Save());
+    Restart();
+    EXPECT_EQ(PreferenceStore::GetString("fresh"), "value");
+  }
+}
+
+TEST_F(PreferenceStoreTest, NonTextMembersAreSkippedAndTheRestKept) {
+  ASSERT_TRUE(Files::WriteAtomic(PreferenceStore::FilePath(), R"({"n": 5, "s": "ok", "o": {}})"));
+  Restart();
+  EXPECT_FALSE(PreferenceStore::HasKey("n"));
+  EXPECT_FALSE(PreferenceStore::HasKey("o"));
+  EXPECT_EQ(PreferenceStore::GetString("s"), "ok");
+}
+
+TEST_F(PreferenceStoreTest, FailedSaveKeepsValuesForTheNextTry) {
+  testing_support::TempDir other;
+  std::filesystem::path blocked = other / "blocked";
+  ASSERT_TRUE(Files::WriteAtomic(blocked, "a file where the folder should be"));
+  PreferenceStore::SetFolder(blocked);
+  PreferenceStore::SetString("k", "v");
+  EXPECT_FALSE(PreferenceStore::Save());
+  EXPECT_EQ(PreferenceStore::GetString("k"), "v");
+}
+
+TEST_F(PreferenceStoreTest, DefaultFolderIsThePersistentDataFolder) {
+  PreferenceStore::Reset();
+  Paths::SetPersistentDataPath(dir / "persistent");
+  PreferenceStore::SetString("k", "v");
+  ASSERT_TRUE(PreferenceStore::Save());
+  EXPECT_TRUE(Files::Exists(dir / "persistent" / PreferenceStore::kFileName));
+}
+
+}  // namespace
+}  // namespace engine
