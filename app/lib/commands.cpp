@@ -41,14 +41,14 @@ bool WriteText(const std::string& path, const std::string& text) {
 }
 
 // Compares a level case's result with its expected.json; prints every difference.
-int CheckExpected(const nlohmann::json& result, const std::filesystem::path& expectedFile) {
+int CheckExpected(const nlohmann::ordered_json& result, const std::filesystem::path& expectedFile) {
   std::ifstream in(expectedFile);
   if (!in) {
     std::cerr << expectedFile.string() << ": missing; this run printed:\n" << result.dump(2) << "\n"
               << "(save it with --out " << expectedFile.string() << " once it is right)\n";
     return 1;
   }
-  nlohmann::json expected = nlohmann::json::parse(in, nullptr, false);
+  nlohmann::ordered_json expected = nlohmann::ordered_json::parse(in, nullptr, false);
   if (expected.is_discarded()) {
     std::cerr << expectedFile.string() << ": not valid JSON\n";
     return 1;
@@ -94,7 +94,7 @@ int RunSim(const CliOptions& options) {
     settings = *fromCase;
     if (options.out.empty()) expected = (std::filesystem::path(options.caseDir) / "expected.json").string();
   }
-  nlohmann::json result;
+  nlohmann::ordered_json result;
   SimRunner runner(settings, data);
   if (!runner.Run(result, error)) {
     std::cerr << "sim: " << error << "\n";

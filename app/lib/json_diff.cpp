@@ -19,7 +19,7 @@ std::string Escape(const std::string& key) {
   return out;
 }
 
-void Compare(const nlohmann::json& expected, const nlohmann::json& actual, const std::string& at,
+void Compare(const nlohmann::ordered_json& expected, const nlohmann::ordered_json& actual, const std::string& at,
              std::vector<std::string>& out) {
   const std::string where = at.empty() ? "/" : at;
   if (expected.type() != actual.type() && !(expected.is_number() && actual.is_number())) {
@@ -51,7 +51,7 @@ void Compare(const nlohmann::json& expected, const nlohmann::json& actual, const
 
 }  // namespace
 
-std::vector<std::string> JsonDifferences(const nlohmann::json& expected, const nlohmann::json& actual) {
+std::vector<std::string> JsonDifferences(const nlohmann::ordered_json& expected, const nlohmann::ordered_json& actual) {
   std::vector<std::string> out;
   Compare(expected, actual, "", out);
   return out;

@@ -52,8 +52,8 @@ std::optional<engine::Vec2> GameObjectLookup::ScreenPointOf(engine::GameObject& 
   return engine::Vec2{p.x, p.y};
 }
 
-nlohmann::json SimRunner::DumpTargets() const {
-  nlohmann::json dump = nlohmann::json::object();
+nlohmann::ordered_json SimRunner::DumpTargets() const {
+  nlohmann::ordered_json dump = nlohmann::ordered_json::object();
   for (const std::string& target : settings_.dump) {
     const auto colon = target.find(':');
     engine::GameObject* object = GameObjectLookup::ByPath(target.substr(0, colon));
@@ -66,7 +66,7 @@ nlohmann::json SimRunner::DumpTargets() const {
       continue;
     }
     const std::string type = target.substr(colon + 1);
-    nlohmann::json found = nullptr;
+    nlohmann::ordered_json found = nullptr;
     for (auto& component : object->components())
       if (component->TypeName() == type) {
         found = engine::DumpComponent(*component);
@@ -132,10 +132,10 @@ bool SimRunner::RunAndThen(const std::function<bool(std::string& error)>& atTheE
   return atTheEnd(error);
 }
 
-bool SimRunner::Run(nlohmann::json& result, std::string& error) {
+bool SimRunner::Run(nlohmann::ordered_json& result, std::string& error) {
   return RunAndThen(
       [&](std::string&) {
-        result = nlohmann::json::object();
+        result = nlohmann::ordered_json::object();
         result["scene"] = engine::SceneManager::GetActiveScene().name();
         result["seed"] = settings_.seed;
         result["fps"] = settings_.fps;

@@ -29,16 +29,16 @@ class SimRunner {
   SimRunner(SimSettings settings, DataFolders data) : settings_(std::move(settings)), data_(std::move(data)) {}
 
   // Runs the scene; on a failure before the run could start returns false with the reason.
-  bool Run(nlohmann::json& result, std::string& error);
+  bool Run(nlohmann::ordered_json& result, std::string& error);
   // Runs for the settings' time and leaves the runtime (and its scene) for the caller: used by
   // `render` to draw the final frame. The callback runs inside the live runtime.
   bool RunAndThen(const std::function<bool(std::string& error)>& atTheEnd, std::string& error);
 
  private:
-  nlohmann::json DumpTargets() const;
+  nlohmann::ordered_json DumpTargets() const;
   SimSettings settings_;
   DataFolders data_;
-  nlohmann::json events_ = nlohmann::json::array();
+  nlohmann::ordered_json events_ = nlohmann::ordered_json::array();
   std::int64_t frames_ = 0;
 };
 
