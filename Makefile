@@ -1,9 +1,12 @@
 # Set-up on a fresh Debian 12 machine: `make play` or `make test`. Both install what is missing first.
 BUILD ?= build
+MAKEFLAGS += --no-print-directory
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: all deps configure build play test bench sanitize clean
+FUZZ_SECONDS ?= 20
+
+.PHONY: all deps configure build play test bench sanitize fuzz clean
 
 all: build
 
@@ -32,5 +35,15 @@ sanitize: deps
 	@cmake --build $(BUILD)-sanitize -j$(JOBS)
 	@ctest --test-dir $(BUILD)-sanitize --output-on-failure -j$(JOBS)
 
+# Each libFuzzer target for FUZZ_SECONDS, from its corpus under fuzz/corpus/<target>/ when there is one.
+fuzz: deps
+	@CXX=clang++ cmake -S . -B $(BUILD)-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRB_FUZZ=ON -DRB_BENCH=OFF -DRB_TESTS=OFF >/dev/null
+	@cmake --build $(BUILD)-fuzz -j$(JOBS)
+	@for f in $(BUILD)-fuzz/fuzz/*_fuzz; do \
+	  name=$$(basename $$f); mkdir -p $(BUILD)-fuzz/corpus/$$name; \
+	  echo "fuzzing $$name for $(FUZZ_SECONDS) s"; \
+	  "$$f" -max_total_time=$(FUZZ_SECONDS) -print_final_stats=0 $(BUILD)-fuzz/corpus/$$name $$( [ -d fuzz/corpus/$$name ] && echo fuzz/corpus/$$name ) 2>&1 | tail -n 2 || exit 1; \
+	done
+
 clean:
-	@rm -rf $(BUILD) $(BUILD)-sanitize
+	@rm -rf $(BUILD) $(BUILD)-sanitize $(BUILD)-fuzz
