@@ -199,3 +199,34 @@ TEST_F(FrameTest, ChildTransformFollowsParentRotationAndScale) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+TEST_F(FrameTest, ABatchWakesWhatItAddsToAnOlderObjectWhenItEnds) {
+  auto* older = CreateGameObject("older");
+  {
+    CreationBatch batch;
+    older->AddComponent<Recorder>();
+    EXPECT_TRUE(journal.empty());
+  }
+  EXPECT_EQ(journal, (std::vector<std::string>{"older.Awake", "older.OnEnable"}));
+}
+
+TEST_F(FrameTest, ReparentingIntoAnotherSceneTakesTheChildrenAlong) {
+  auto* keeper = CreateGameObject("keeper");
+  SceneManager::DontDestroyOnLoad(keeper);
+  auto* parent = CreateGameObject("parent");
+  MakeRecorder("child", &parent->transform());
+  parent->transform().SetParent(&keeper->transform());
+  SceneManager::SetLoader([](const std::string&, Scene&, std::string&) { return true; });
+  ASSERT_TRUE(SceneManager::LoadSceneNow("Next"));
+  Ref<GameObject> child(GameObject::Find("child"));
+  ASSERT_TRUE(child);
+  EXPECT_EQ(child->scene(), keeper->scene());
+  runtime.Tick(1.f / 60);
+  EXPECT_EQ(journal.back(), "child.Update");
+}
+
+}  // namespace
+}  // namespace engine

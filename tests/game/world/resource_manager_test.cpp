@@ -100,3 +100,35 @@ TEST_F(ResourceCatalogueTest, TheFirstSingletonWinsAndADuplicateRemovesItsWholeO
 
 }  // namespace
 }  // namespace game
+
+#include "engine/input/input.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/interface.h"
+#include "engine/ui/rect_transform.h"
+
+namespace game {
+namespace {
+
+TEST(GameManagerTest, ThePointerIsOverTheInterfaceOnlyAboveAnElement) {
+  engine::Runtime runtime;
+  engine::RegisterUiComponents();  // installs the interface's hit test
+  auto* canvas = engine::CreateGameObject("Canvas")->AddComponent<engine::Canvas>();
+  auto* panel = engine::CreateGameObject("Panel", &canvas->transform());
+  auto* rect = panel->AddComponent<engine::RectTransform>();
+  rect->SetSizeDelta({200, 100});  // centred: x 540..740, y 310..410
+  panel->AddComponent<engine::Image>();
+
+  const std::pair<engine::Vec2, bool> cases[] = {{{640, 360}, true}, {{100, 100}, false}, {{735, 405}, true}};
+  for (auto [point, expected] : cases) {
+    engine::Input::FeedPointer(point, false);
+    runtime.Tick(1.f / 60);
+    EXPECT_EQ(GameManager::IsPointerOverUIObject(), expected) << point.x << "," << point.y;
+  }
+  panel->SetActive(false);
+  runtime.Tick(1.f / 60);
+  EXPECT_FALSE(GameManager::IsPointerOverUIObject()) << "a hidden element is not under the pointer";
+}
+
+}  // namespace
+}  // namespace game
