@@ -117,9 +117,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string file = "fuzz.json";
   std::string error;
   engine::Json document;
-  engine::SceneSpec spec;
+  engine::SceneModel model;
   if (!engine::SceneParser::ParseJson({reinterpret_cast<const char*>(data), size}, file, document, error) ||
-      !engine::SceneParser::ParseScene(document, file, spec, error))
+      !engine::SceneParser::ParseScene(document, file, model, error))
     return 0;
 
   engine::Runtime runtime;
@@ -128,10 +128,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   engine::SceneBuilder builder(templates, paths);
   {
     engine::CreationBatch batch;
-    if (!builder.BuildScene(spec) || !builder.Finish()) batch.Abandon();
+    if (!builder.BuildScene(model) || !builder.Finish()) batch.Abandon();
   }
-  (void)engine::DumpScene(engine::SceneManager::GetActiveScene()).dump(2, ' ', false,
-                                                                       engine::Json::error_handler_t::replace);
+  (void)engine::DumpScene(engine::SceneManager::GetActiveScene())
+      .dump(2, ' ', false, engine::Json::error_handler_t::replace);
   runtime.Tick(1.f / 60);
   return 0;
 }

@@ -228,16 +228,36 @@ void Runtime::DeactivateComponents(GameObject& root) {
   }
 }
 
+void Runtime::BeginBatch() {
+  ++batchDepth_;
+  batchStarts_.push_back({batchObjects_.size(), batchComponents_.size()});
+}
+
 void Runtime::EndBatch(bool abandoned) {
-  if (--batchDepth_ > 0) return;
-  auto created = std::exchange(batchObjects_, {});
-  auto addedComponents = std::exchange(batchComponents_, {});
+  const BatchStart start = batchStarts_.back();
+  batchStarts_.pop_back();
+  --batchDepth_;
   if (abandoned) {
-    for (GameObject* o : created) o->MarkDestroyed();
+    // Only what this batch made goes; an enclosing batch keeps the rest.
+    for (std::size_t i = start.components; i < batchComponents_.size(); ++i) {
+      Component* c = batchComponents_[i];
+      auto& list = c->gameObject_->components_;
+      std::erase_if(list, [c](const auto& p) { return p.get() == c; });
+    }
+    batchComponents_.resize(start.components);
+    for (std::size_t i = start.objects; i < batchObjects_.size(); ++i) {
+      GameObject* o = batchObjects_[i];
+      if (Transform* parent = o->transform().parent()) std::erase(parent->gameObject()->transform_.children_, o);
+      o->MarkDestroyed();
+    }
+    batchObjects_.resize(start.objects);
     for (auto& s : scenes_) s->SweepDestroyed();
     orderDirty_ = true;
     return;
   }
+  if (batchDepth_ > 0) return;
+  auto created = std::exchange(batchObjects_, {});
+  auto addedComponents = std::exchange(batchComponents_, {});
   // Wake each batch root's tree once, in creation order of the roots.
   for (GameObject* o : created) {
     Transform* parent = o->transform().parent();
@@ -362,12 +382,8 @@ bool Runtime::LoadSceneNow(const std::string& name, std::string* error) {
       message = e.what();
     }
     if (!ok) {
-      auto failed = std::move(scenes_.back());
+      EndBatch(true);
       scenes_.pop_back();
-      --batchDepth_;
-      batchObjects_.clear();
-      batchComponents_.clear();
-      failed.reset();
       if (error) *error = message;
       orderDirty_ = true;
       return false;

@@ -93,7 +93,7 @@ class Runtime {
   void DontDestroyOnLoad(GameObject* object);
   SceneManager::Loader& loader() { return loader_; }
   std::vector<std::function<void(Scene&)>>& sceneLoadedListeners() { return sceneLoadedListeners_; }
-  void BeginBatch() { ++batchDepth_; }
+  void BeginBatch();
   void EndBatch(bool abandoned);
 
  private:
@@ -128,6 +128,10 @@ class Runtime {
   int batchDepth_ = 0;
   std::vector<GameObject*> batchObjects_;
   std::vector<Component*> batchComponents_;
+  struct BatchStart {
+    std::size_t objects, components;
+  };
+  std::vector<BatchStart> batchStarts_;
   Runtime* previous_ = nullptr;
 };
 

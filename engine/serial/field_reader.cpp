@@ -23,7 +23,12 @@ class Visitor final : public FieldVisitor {
  public:
   Visitor(FieldReader::Pass pass, const FieldReader::Source& source, GameObject& holder, const Json& frame,
           bool element, std::string path, Failure& failure)
-      : pass_(pass), source_(source), holder_(holder), frame_(frame), element_(element), path_(std::move(path)),
+      : pass_(pass),
+        source_(source),
+        holder_(holder),
+        frame_(frame),
+        element_(element),
+        path_(std::move(path)),
         failure_(failure) {}
 
   void Field(std::string_view name, bool& value) override {
@@ -36,9 +41,7 @@ class Visitor final : public FieldVisitor {
   void Field(std::string_view name, std::int32_t& value) override {
     Value(name, value, "a 32-bit integer", fv::ReadInt32);
   }
-  void Field(std::string_view name, float& value) override {
-    Value(name, value, "a number", fv::ReadFloat);
-  }
+  void Field(std::string_view name, float& value) override { Value(name, value, "a number", fv::ReadFloat); }
   void Field(std::string_view name, double& value) override { Value(name, value, "a number", fv::ReadNumber); }
   void Field(std::string_view name, std::string& value) override {
     Value(name, value, "a string", [](const Json& v, std::string& out) {

@@ -83,8 +83,10 @@ std::string Located(std::string_view file, std::string_view object, std::string_
 
 std::string Describe(const Json& value) {
   switch (value.type()) {
-    case Json::value_t::array: return "an array";
-    case Json::value_t::object: return "an object";
+    case Json::value_t::array:
+      return "an array";
+    case Json::value_t::object:
+      return "an object";
     case Json::value_t::string: {
       std::string text = value.dump();
       if (text.size() > 40) {
@@ -94,7 +96,8 @@ std::string Describe(const Json& value) {
       }
       return text;
     }
-    default: return value.dump();
+    default:
+      return value.dump();
   }
 }
 

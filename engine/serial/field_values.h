@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -31,7 +32,8 @@ inline constexpr std::string_view kExpectVec2 = "[x, y]";
 inline constexpr std::string_view kExpectVec3 = "[x, y] or [x, y, z]";
 inline constexpr std::string_view kExpectRotation = "a number (degrees about z) or [x, y, z]";
 inline constexpr std::string_view kExpectColor = "a colour (\"#RRGGBB\", \"#RRGGBBAA\" or [r, g, b, a] from 0 to 1)";
-inline constexpr std::string_view kExpectColor32 = "a colour (\"#RRGGBB\", \"#RRGGBBAA\" or [r, g, b, a] from 0 to 255)";
+inline constexpr std::string_view kExpectColor32 =
+    "a colour (\"#RRGGBB\", \"#RRGGBBAA\" or [r, g, b, a] from 0 to 255)";
 
 // Writers. Rounded numbers keep 6 significant digits for floats and 10 for doubles, so that dumps
 // of the same run read the same; exact ones keep every bit (used when cloning).

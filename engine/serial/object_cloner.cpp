@@ -1,6 +1,7 @@
 #include "engine/serial/object_cloner.h"
 
 #include <algorithm>
+#include <exception>
 #include <vector>
 
 #include "engine/serial/field_dumper.h"
@@ -55,18 +56,18 @@ class CloneReferences final : public ReferenceResolver {
   std::vector<GameObject*> copies_;
 };
 
-ObjectSpec Describe(GameObject& object, const ObjectDumper& dumper) {
-  ObjectSpec spec;
-  spec.name = object.name();
+ObjectModel Describe(GameObject& object, const ObjectDumper& dumper) {
+  ObjectModel model;
+  model.name = object.name();
   const Transform& t = object.transform();
-  spec.own.position = t.localPosition;
-  spec.own.rotation = t.localEulerAngles;
-  spec.own.scale = t.localScale;
-  spec.own.active = object.activeSelf();
+  model.own.position = t.localPosition;
+  model.own.rotation = t.localEulerAngles;
+  model.own.scale = t.localScale;
+  model.own.active = object.activeSelf();
   for (auto& c : object.components())
-    spec.own.components.push_back({std::string(c->TypeName()), c->enabled(), dumper.DumpFields(*c)});
-  for (GameObject* child : t.children()) spec.own.children.push_back(Describe(*child, dumper));
-  return spec;
+    model.own.components.push_back({std::string(c->TypeName()), c->enabled(), dumper.DumpFields(*c)});
+  for (GameObject* child : t.children()) model.own.children.push_back(Describe(*child, dumper));
+  return model;
 }
 
 }  // namespace
@@ -81,10 +82,17 @@ GameObject* ObjectCloner::Clone(GameObject& original, Transform* parent, Templat
   PreOrder(original, originals);
   CloneReferences references(originals);
   ObjectDumper dumper([&](GameObject& target) { return references.Write(target); }, field_values::Precision::Exact);
-  const ObjectSpec spec = Describe(original, dumper);
+  ObjectModel model;
+  try {
+    model = Describe(original, dumper);
+  } catch (const std::exception& e) {
+    error = std::string("cannot copy '") + original.name() + "': " + e.what();
+    return nullptr;
+  }
   const std::string label = "copy of '" + ObjectPaths::Of(original) + "'";
   SceneBuilder builder(templates, references);
-  return builder.BuildAlone(spec, parent, label, [&](GameObject& root) { references.SetCopies(root); }, error);
+  return builder.BuildAlone(
+      model, parent, label, [&](GameObject& root) { references.SetCopies(root); }, error);
 }
 
 }  // namespace engine

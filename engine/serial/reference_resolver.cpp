@@ -115,7 +115,8 @@ bool PathResolver::Resolve(const Json& value, const RefContext& where, GameObjec
   if (text.empty()) return true;
   std::string_view path = text;
   std::string_view type;
-  if (auto colon = path.rfind(':'); colon != std::string_view::npos && path.find('/', colon) == std::string_view::npos) {
+  if (auto colon = path.rfind(':');
+      colon != std::string_view::npos && path.find('/', colon) == std::string_view::npos) {
     type = path.substr(colon + 1);
     path = path.substr(0, colon);
     if (type.empty() || path.empty()) {

@@ -14,8 +14,8 @@ namespace {
 constexpr std::size_t kMaxTemplateDepth = 32;
 
 // How messages name an object that is not built yet.
-std::string PlannedPath(Transform* parent, const ObjectSpec& spec) {
-  std::string label = spec.name.empty() ? "(" + spec.templateName + ")" : spec.name;
+std::string PlannedPath(Transform* parent, const ObjectModel& model) {
+  std::string label = model.name.empty() ? "(" + model.templateName + ")" : model.name;
   return parent ? ObjectPaths::Of(*parent->gameObject()) + "/" + label : label;
 }
 
@@ -35,21 +35,23 @@ bool SceneBuilder::Fail(const std::string& file, const std::string& object, cons
   return false;
 }
 
-GameObject* SceneBuilder::Build(const ObjectSpec& spec, Transform* parent, const std::string& file) {
+GameObject* SceneBuilder::Build(const ObjectModel& model, Transform* parent, const std::string& file) {
   holdNext_ = true;
-  return BuildNode(spec, parent, Context{&file, nullptr, false});
+  return BuildNode(model, parent, Context{&file, nullptr, false});
 }
 
-bool SceneBuilder::BuildScene(const SceneSpec& scene) {
-  for (const ObjectSpec& spec : scene.objects) {
+bool SceneBuilder::BuildScene(const SceneModel& scene) {
+  for (const ObjectModel& model : scene.objects) {
     Transform* parent = nullptr;
-    if (!spec.parent.empty()) {
+    if (!model.parent.empty()) {
       std::string error;
-      GameObject* found = ObjectPaths::FindBelow(SceneManager::GetActiveScene().rootObjects(), spec.parent, error);
-      if (!found) return Fail(scene.file, PlannedPath(nullptr, spec), "parent: " + error + " (a parent must come earlier in the file)");
+      GameObject* found = ObjectPaths::FindBelow(SceneManager::GetActiveScene().rootObjects(), model.parent, error);
+      if (!found)
+        return Fail(scene.file, PlannedPath(nullptr, model),
+                    "parent: " + error + " (a parent must come earlier in the file)");
       parent = &found->transform();
     }
-    if (!Build(spec, parent, scene.file)) return false;
+    if (!Build(model, parent, scene.file)) return false;
   }
   return true;
 }
@@ -63,48 +65,48 @@ GameObject* SceneBuilder::Create(const std::string& name, Transform* parent) {
   return object;
 }
 
-GameObject* SceneBuilder::BuildNode(const ObjectSpec& spec, Transform* parent, Context context) {
-  if (!spec.templateName.empty()) return BuildInstance(spec, parent, context);
-  GameObject* object = Create(spec.name, parent);
+GameObject* SceneBuilder::BuildNode(const ObjectModel& model, Transform* parent, Context context) {
+  if (!model.templateName.empty()) return BuildInstance(model, parent, context);
+  GameObject* object = Create(model.name, parent);
   if (context.rootIsNext) context = {context.file, object, false};
-  return ApplyPatch(*object, spec.own, context) ? object : nullptr;
+  return ApplyPatch(*object, model.own, context) ? object : nullptr;
 }
 
-GameObject* SceneBuilder::BuildInstance(const ObjectSpec& spec, Transform* parent, Context context) {
-  const std::string& name = spec.templateName;
+GameObject* SceneBuilder::BuildInstance(const ObjectModel& model, Transform* parent, Context context) {
+  const std::string& name = model.templateName;
   if (auto it = std::find(expanding_.begin(), expanding_.end(), name); it != expanding_.end()) {
     std::string chain;
     for (; it != expanding_.end(); ++it) chain += *it + " -> ";
-    Fail(*context.file, PlannedPath(parent, spec), "template cycle: " + chain + name);
+    Fail(*context.file, PlannedPath(parent, model), "template cycle: " + chain + name);
     return nullptr;
   }
   if (expanding_.size() >= kMaxTemplateDepth) {
-    Fail(*context.file, PlannedPath(parent, spec),
+    Fail(*context.file, PlannedPath(parent, model),
          "templates nested more than " + std::to_string(kMaxTemplateDepth) + " deep");
     return nullptr;
   }
   auto lookup = templates_.Get(name);
-  if (!lookup.spec) {
+  if (!lookup.model) {
     if (lookup.missing) {
-      Fail(*context.file, PlannedPath(parent, spec), lookup.error);
+      Fail(*context.file, PlannedPath(parent, model), lookup.error);
     } else {
       // The message names the template file; say where it was used as well.
       error_ = lookup.error + " (template '" + name + "' used by " + *context.file + ", object '" +
-               PlannedPath(parent, spec) + "')";
+               PlannedPath(parent, model) + "')";
     }
     return nullptr;
   }
-  used_.push_back(lookup.spec);
+  used_.push_back(lookup.model);
   expanding_.push_back(name);
-  GameObject* object = BuildNode(lookup.spec->root, parent, Context{&lookup.spec->file, nullptr, true});
+  GameObject* object = BuildNode(lookup.model->root, parent, Context{&lookup.model->file, nullptr, true});
   expanding_.pop_back();
   if (!object) return nullptr;
 
   // What the using file says is laid over the template, in that file's terms.
   if (context.rootIsNext) context = {context.file, object, false};
-  if (!spec.name.empty()) object->SetName(spec.name);
-  if (!ApplyPatch(*object, spec.own, context)) return nullptr;
-  for (const auto& [path, patch] : spec.overrides) {
+  if (!model.name.empty()) object->SetName(model.name);
+  if (!ApplyPatch(*object, model.own, context)) return nullptr;
+  for (const auto& [path, patch] : model.overrides) {
     std::string error;
     GameObject* part = ObjectPaths::FindBelow(object->transform().children(), path, error);
     if (!part) {
@@ -131,19 +133,19 @@ bool SceneBuilder::ApplyPatch(GameObject& object, const ObjectPatch& patch, cons
                   "no component '" + type + "' to give values to (it has: " + ComponentList(object) + ")");
     if (!Assign(**it, entry.second, context)) return false;
   }
-  for (const ComponentSpec& component : patch.components)
+  for (const ComponentModel& component : patch.components)
     if (!AddComponent(object, component, context)) return false;
-  for (const ObjectSpec& child : patch.children)
+  for (const ObjectModel& child : patch.children)
     if (!BuildNode(child, &transform, context)) return false;
   return true;
 }
 
-bool SceneBuilder::AddComponent(GameObject& object, const ComponentSpec& spec, const Context& context) {
-  auto created = ComponentRegistry::Create(spec.type);
-  if (!created) return Fail(*context.file, ObjectPaths::Of(object), "unknown component type '" + spec.type + "'");
+bool SceneBuilder::AddComponent(GameObject& object, const ComponentModel& model, const Context& context) {
+  auto created = ComponentRegistry::Create(model.type);
+  if (!created) return Fail(*context.file, ObjectPaths::Of(object), "unknown component type '" + model.type + "'");
   Component* component = object.AddComponent(std::move(created));
-  if (!spec.enabled) component->SetEnabled(false);
-  return Assign(*component, spec.fields, context);
+  if (!model.enabled) component->SetEnabled(false);
+  return Assign(*component, model.fields, context);
 }
 
 bool SceneBuilder::Assign(Component& component, const Json& fields, const Context& context) {
@@ -172,14 +174,14 @@ bool SceneBuilder::Finish() {
   return true;
 }
 
-GameObject* SceneBuilder::BuildAlone(const ObjectSpec& spec, Transform* parent, const std::string& file,
+GameObject* SceneBuilder::BuildAlone(const ObjectModel& model, Transform* parent, const std::string& file,
                                      const std::function<void(GameObject&)>& prepare, std::string& error) {
   std::vector<Ref<GameObject>> leftovers;
   GameObject* root = nullptr;
   {
     CreationBatch batch;
     try {
-      root = Build(spec, parent, file);
+      root = Build(model, parent, file);
       if (root && prepare) prepare(*root);
       if (root && !Finish()) root = nullptr;
     } catch (const std::exception& e) {

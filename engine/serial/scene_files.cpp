@@ -11,7 +11,7 @@
 namespace engine {
 namespace {
 
-bool ReadSceneFile(const std::filesystem::path& path, SceneSpec& spec, std::string& error) {
+bool ReadSceneFile(const std::filesystem::path& path, SceneModel& model, std::string& error) {
   std::string text;
   const std::string file = path.string();
   if (!AssetFiles::ReadText(path, text)) {
@@ -19,7 +19,7 @@ bool ReadSceneFile(const std::filesystem::path& path, SceneSpec& spec, std::stri
     return false;
   }
   Json document;
-  return SceneParser::ParseJson(text, file, document, error) && SceneParser::ParseScene(document, file, spec, error);
+  return SceneParser::ParseJson(text, file, document, error) && SceneParser::ParseScene(document, file, model, error);
 }
 
 GameObject* Reported(GameObject* result, const std::string& message, std::string* error) {
@@ -51,18 +51,18 @@ void SceneFiles::SetFolders(std::filesystem::path scenes, std::filesystem::path 
 }
 
 bool SceneFiles::LoadScene(const std::string& name, Scene&, std::string& error) {
-  SceneSpec spec;
+  SceneModel model;
   if (handedOver_ && handedOver_->scene == name) {
-    spec = std::move(*handedOver_);
+    model = std::move(*handedOver_);
     handedOver_.reset();
   } else {
     if (!AssetFiles::IsValidName(name)) {
       error = "'" + name + "' is not a valid scene name";
       return false;
     }
-    if (!ReadSceneFile(AssetFiles::PathOf(scenesFolder_, name), spec, error)) return false;
-    if (spec.scene != name) {
-      error = spec.file + ": declares scene '" + spec.scene + "', not '" + name + "'";
+    if (!ReadSceneFile(AssetFiles::PathOf(scenesFolder_, name), model, error)) return false;
+    if (model.scene != name) {
+      error = model.file + ": declares scene '" + model.scene + "', not '" + name + "'";
       return false;
     }
   }
@@ -72,30 +72,30 @@ bool SceneFiles::LoadScene(const std::string& name, Scene&, std::string& error) 
   SceneBuilder builder(templates_, paths_);
   bool ok = false;
   try {
-    ok = builder.BuildScene(spec) && builder.Finish();
+    ok = builder.BuildScene(model) && builder.Finish();
     if (!ok) error = builder.error();
   } catch (const std::exception& e) {
-    error = spec.file + ": loading failed: " + e.what();
+    error = model.file + ": loading failed: " + e.what();
   } catch (...) {
-    error = spec.file + ": loading failed";
+    error = model.file + ": loading failed";
   }
   if (!ok) batch.Abandon();
   return ok;
 }
 
 bool SceneFiles::LoadFile(const std::filesystem::path& file, std::string& error) {
-  SceneSpec spec;
-  if (!ReadSceneFile(file, spec, error)) return false;
-  std::string name = spec.scene;
-  handedOver_ = std::move(spec);
+  SceneModel model;
+  if (!ReadSceneFile(file, model, error)) return false;
+  std::string name = model.scene;
+  handedOver_ = std::move(model);
   bool ok = SceneManager::LoadSceneNow(name, &error);
   if (!ok) handedOver_.reset();
   return ok;
 }
 
 GameObject* SceneFiles::Instantiate(const std::string& templateName, const Placement& placement, std::string& error) {
-  ObjectSpec spec;
-  spec.templateName = templateName;
+  ObjectModel model;
+  model.templateName = templateName;
   SceneBuilder builder(templates_, paths_);
   auto place = [&](GameObject& root) {
     Transform& t = root.transform();
@@ -105,7 +105,7 @@ GameObject* SceneFiles::Instantiate(const std::string& templateName, const Place
       if (placement.parent) t.localEulerAngles.z -= placement.parent->rotationZ();
     }
   };
-  return builder.BuildAlone(spec, placement.parent, kCallSite, place, error);
+  return builder.BuildAlone(model, placement.parent, kCallSite, place, error);
 }
 
 GameObject* SceneFiles::Clone(GameObject& original, Transform* parent, std::string& error) {

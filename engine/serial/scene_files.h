@@ -18,7 +18,6 @@ class SceneFiles final : public RuntimeSystem {
   static SceneFiles& Current();
 
   void SetFolders(std::filesystem::path scenes, std::filesystem::path templates);
-  const std::filesystem::path& scenesFolder() const { return scenesFolder_; }
   TemplateLibrary& templates() { return templates_; }
 
   // The SceneManager loader: <scenes>/<name>.json (or the file LoadFile handed over) into the
@@ -39,7 +38,7 @@ class SceneFiles final : public RuntimeSystem {
   std::filesystem::path scenesFolder_ = "data/scenes";
   TemplateLibrary templates_;
   PathResolver paths_;
-  std::optional<SceneSpec> handedOver_;  // parsed by LoadFile, waiting for the loader
+  std::optional<SceneModel> handedOver_;  // parsed by LoadFile, waiting for the loader
 };
 
 // Installs the scene-file loader: a scene name resolves to <scenesFolder>/<name>.json, templates

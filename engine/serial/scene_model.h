@@ -1,11 +1,10 @@
 #pragma once
 
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/core/math.h"
 
@@ -17,13 +16,13 @@ using Json = nlohmann::ordered_json;
 // The plain model of a scene or template file, checked for shape but not yet built. Field values
 // stay JSON: only the component's own field visitor knows what they must be.
 
-struct ComponentSpec {
+struct ComponentModel {
   std::string type;
   bool enabled = true;
   Json fields = Json::object();
 };
 
-struct ObjectSpec;
+struct ObjectModel;
 
 // What a file says about one object: on a plain object its whole content, on a template instance
 // (or a part of one, addressed by path) the changes laid over the template.
@@ -33,8 +32,8 @@ struct ObjectPatch {
   std::optional<Vec3> scale;
   std::optional<bool> active;
   std::vector<std::pair<std::string, Json>> fields;  // component type -> field values; instances only
-  std::vector<ComponentSpec> components;             // added after the template's own
-  std::vector<ObjectSpec> children;                  // added after the template's own
+  std::vector<ComponentModel> components;             // added after the template's own
+  std::vector<ObjectModel> children;                  // added after the template's own
 };
 
 // A patch for a part of a template instance, by its path from the instance root.
@@ -43,7 +42,7 @@ struct PartPatch {
   ObjectPatch patch;
 };
 
-struct ObjectSpec {
+struct ObjectModel {
   std::string name;          // may be empty on an instance: the template root's name is kept
   std::string parent;        // path of an earlier object; top-level scene objects only
   std::string templateName;  // non-empty: this object is an instance of that template
@@ -51,16 +50,16 @@ struct ObjectSpec {
   std::vector<PartPatch> overrides;
 };
 
-struct SceneSpec {
+struct SceneModel {
   std::string file;
   std::string scene;
-  std::vector<ObjectSpec> objects;
+  std::vector<ObjectModel> objects;
 };
 
-struct TemplateSpec {
+struct TemplateModel {
   std::string file;
   std::string name;
-  ObjectSpec root;
+  ObjectModel root;
 };
 
 }  // namespace engine

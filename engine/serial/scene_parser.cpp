@@ -15,8 +15,8 @@ using field_values::Expected;
 // Deeper trees are refused rather than risk the stack on hostile input.
 constexpr int kMaxDepth = 64;
 
-constexpr std::array<std::string_view, 11> kObjectKeys = {"name",   "parent",     "template", "position",
-                                                          "rotation", "scale",    "active",   "fields",
+constexpr std::array<std::string_view, 11> kObjectKeys = {"name",       "parent",   "template", "position",
+                                                          "rotation",   "scale",    "active",   "fields",
                                                           "components", "children", "overrides"};
 constexpr std::array<std::string_view, 7> kPatchKeys = {"position", "rotation",   "scale",   "active",
                                                         "fields",   "components", "children"};
@@ -46,7 +46,7 @@ class Reader {
   explicit Reader(const std::string& file) : file_(file) {}
   const std::string& error() const { return error_; }
 
-  bool Object(const Json& json, const std::string& path, bool topLevel, bool nameOptional, int depth, ObjectSpec& out) {
+  bool Object(const Json& json, const std::string& path, bool topLevel, bool nameOptional, int depth, ObjectModel& out) {
     if (!json.is_object()) return Fail(path, Expected("an object", json));
     if (depth > kMaxDepth) return Fail(path, "objects are nested more than " + std::to_string(kMaxDepth) + " deep");
     if (!KnownKeys(json, kObjectKeys, path, "")) return false;
@@ -60,10 +60,11 @@ class Reader {
     if (!OptionalString(json, "parent", path, out.parent)) return false;
     if (json.contains("parent") && !topLevel) return Fail(path, "'parent' is only for top-level scene objects");
     if (!instance) {
-      if (json.contains("fields")) return Fail(path, "'fields' is for template instances; a plain object lists its values in 'components'");
+      if (json.contains("fields"))
+        return Fail(path, "'fields' is for template instances; a plain object lists its values in 'components'");
       if (json.contains("overrides")) return Fail(path, "'overrides' is for template instances");
     }
-    if (!Patch(json, path, instance, depth, out.own)) return false;
+    if (!Patch(json, path, depth, out.own)) return false;
     if (auto it = json.find("overrides"); it != json.end()) {
       if (!it->is_object()) return Fail(path, "'overrides': " + Expected("an object of paths", *it));
       for (auto& [key, value] : it->items()) {
@@ -72,14 +73,14 @@ class Reader {
         if (!value.is_object()) return Fail(partPath, Expected("an object", value));
         if (!KnownKeys(value, kPatchKeys, partPath, "override ")) return false;
         ObjectPatch patch;
-        if (!Patch(value, partPath, true, depth, patch)) return false;
+        if (!Patch(value, partPath, depth, patch)) return false;
         out.overrides.push_back({key, std::move(patch)});
       }
     }
     return true;
   }
 
-  bool SceneDocument(const Json& json, SceneSpec& out) {
+  bool SceneDocument(const Json& json, SceneModel& out) {
     if (!json.is_object()) return Fail("", "a scene file must be an object, got " + Describe(json));
     if (!KnownKeys(json, kSceneKeys, "", "")) return false;
     auto scene = json.find("scene");
@@ -113,29 +114,28 @@ class Reader {
   }
 
   template <class Read>
-  bool OptionalValue(const Json& json, const char* key, const std::string& path, std::string_view expected,
-                     Read read) {
+  bool OptionalValue(const Json& json, const char* key, const std::string& path, std::string_view expected, Read read) {
     auto it = json.find(key);
     if (it == json.end()) return true;
     if (!read(*it)) return Fail(path, "'" + std::string(key) + "': " + Expected(expected, *it));
     return true;
   }
 
-  bool Patch(const Json& json, const std::string& path, bool instance, int depth, ObjectPatch& out) {
+  bool Patch(const Json& json, const std::string& path, int depth, ObjectPatch& out) {
     using namespace field_values;
-    bool ok = OptionalValue(json, "position", path, kExpectVec3, [&](const Json& v) {
-      return ReadVec3(v, out.position.emplace(), 0);
-    }) && OptionalValue(json, "rotation", path, kExpectRotation, [&](const Json& v) {
-      return ReadRotation(v, out.rotation.emplace());
-    }) && OptionalValue(json, "scale", path, kExpectVec3, [&](const Json& v) {
-      return ReadVec3(v, out.scale.emplace(), 1);
-    }) && OptionalValue(json, "active", path, "true or false", [&](const Json& v) {
-      if (!v.is_boolean()) return false;
-      out.active = v.get<bool>();
-      return true;
-    });
+    bool ok = OptionalValue(json, "position", path, kExpectVec3,
+                            [&](const Json& v) { return ReadVec3(v, out.position.emplace(), 0); }) &&
+              OptionalValue(json, "rotation", path, kExpectRotation,
+                            [&](const Json& v) { return ReadRotation(v, out.rotation.emplace()); }) &&
+              OptionalValue(json, "scale", path, kExpectVec3,
+                            [&](const Json& v) { return ReadVec3(v, out.scale.emplace(), 1); }) &&
+              OptionalValue(json, "active", path, "true or false", [&](const Json& v) {
+                if (!v.is_boolean()) return false;
+                out.active = v.get<bool>();
+                return true;
+              });
     if (!ok) return false;
-    if (auto it = json.find("fields"); it != json.end() && instance) {
+    if (auto it = json.find("fields"); it != json.end()) {
       if (!it->is_object()) return Fail(path, "'fields': " + Expected("an object of component types", *it));
       for (auto& [type, values] : it->items()) {
         if (!values.is_object()) return Fail(path, "'fields' of '" + type + "': " + Expected("an object", values));
@@ -148,25 +148,25 @@ class Reader {
     return true;
   }
 
-  bool Components(const Json& json, const std::string& path, std::vector<ComponentSpec>& out) {
+  bool Components(const Json& json, const std::string& path, std::vector<ComponentModel>& out) {
     if (!json.is_array()) return Fail(path, "'components': " + Expected("an array", json));
     for (const Json& entry : json) {
       if (!entry.is_object()) return Fail(path, "'components': " + Expected("an object per component", entry));
       auto type = entry.find("type");
       if (type == entry.end() || !type->is_string() || type->get<std::string>().empty())
         return Fail(path, "a component's 'type': " + Expected("a type name", type == entry.end() ? Json() : *type));
-      ComponentSpec& spec = out.emplace_back();
-      spec.type = type->get<std::string>();
+      ComponentModel& model = out.emplace_back();
+      model.type = type->get<std::string>();
       for (auto& [key, value] : entry.items())
         if (std::find(kComponentKeys.begin(), kComponentKeys.end(), key) == kComponentKeys.end())
-          return FailIn(path, spec.type, "unknown key '" + key + "' (known keys: " + JoinKeys(kComponentKeys) + ")");
+          return FailIn(path, model.type, "unknown key '" + key + "' (known keys: " + JoinKeys(kComponentKeys) + ")");
       if (auto enabled = entry.find("enabled"); enabled != entry.end()) {
-        if (!enabled->is_boolean()) return FailIn(path, spec.type, "'enabled': " + Expected("true or false", *enabled));
-        spec.enabled = enabled->get<bool>();
+        if (!enabled->is_boolean()) return FailIn(path, model.type, "'enabled': " + Expected("true or false", *enabled));
+        model.enabled = enabled->get<bool>();
       }
       if (auto fields = entry.find("fields"); fields != entry.end()) {
-        if (!fields->is_object()) return FailIn(path, spec.type, "'fields': " + Expected("an object", *fields));
-        spec.fields = *fields;
+        if (!fields->is_object()) return FailIn(path, model.type, "'fields': " + Expected("an object", *fields));
+        model.fields = *fields;
       }
     }
     return true;
@@ -178,11 +178,13 @@ class Reader {
   }
 
   bool List(const Json& json, const std::string& path, const char* key, bool topLevel, int depth,
-            std::vector<ObjectSpec>& out) {
+            std::vector<ObjectModel>& out) {
     if (!json.is_array()) return Fail(path, "'" + std::string(key) + "': " + Expected("an array", json));
     for (std::size_t i = 0; i < json.size(); ++i) {
       const Json& entry = json[i];
-      if (!Object(entry, ChildPath(path, Label(entry, "#" + std::to_string(i))), topLevel, false, depth, out.emplace_back())) return false;
+      if (!Object(entry, ChildPath(path, Label(entry, "#" + std::to_string(i))), topLevel, false, depth,
+                  out.emplace_back()))
+        return false;
     }
     return true;
   }
@@ -213,13 +215,13 @@ bool SceneParser::ParseJson(std::string_view text, const std::string& file, Json
     }
     std::string reason = e.what();
     if (auto colon = reason.find(": "); colon != std::string::npos) reason = reason.substr(colon + 2);
-    error = file + ": invalid JSON at line " + std::to_string(line) + ", column " + std::to_string(column) + ": " +
-            reason;
+    error =
+        file + ": invalid JSON at line " + std::to_string(line) + ", column " + std::to_string(column) + ": " + reason;
     return false;
   }
 }
 
-bool SceneParser::ParseScene(const Json& document, const std::string& file, SceneSpec& out, std::string& error) {
+bool SceneParser::ParseScene(const Json& document, const std::string& file, SceneModel& out, std::string& error) {
   Reader reader(file);
   out.file = file;
   if (reader.SceneDocument(document, out)) return true;
@@ -228,7 +230,7 @@ bool SceneParser::ParseScene(const Json& document, const std::string& file, Scen
 }
 
 bool SceneParser::ParseTemplate(const Json& document, const std::string& file, const std::string& name,
-                                TemplateSpec& out, std::string& error) {
+                                TemplateModel& out, std::string& error) {
   Reader reader(file);
   out.file = file;
   out.name = name;
@@ -241,13 +243,6 @@ bool SceneParser::ParseTemplate(const Json& document, const std::string& file, c
     out.root.name = slash == std::string::npos ? name : name.substr(slash + 1);
   }
   return true;
-}
-
-bool SceneParser::ParseObject(const Json& document, const std::string& file, ObjectSpec& out, std::string& error) {
-  Reader reader(file);
-  if (reader.Object(document, Label(document, ""), false, false, 0, out)) return true;
-  error = reader.error();
-  return false;
 }
 
 }  // namespace engine

@@ -31,13 +31,13 @@ TemplateLibrary::Lookup TemplateLibrary::Get(const std::string& name) {
   std::string text, file;
   if (!source_(name, text, file)) return {nullptr, true, "unknown template '" + name + "' (no file " + file + ")"};
   Json document;
-  auto spec = std::make_shared<TemplateSpec>();
+  auto model = std::make_shared<TemplateModel>();
   std::string error;
   if (!SceneParser::ParseJson(text, file, document, error) ||
-      !SceneParser::ParseTemplate(document, file, name, *spec, error))
+      !SceneParser::ParseTemplate(document, file, name, *model, error))
     return {nullptr, false, error};
-  cache_.emplace(name, spec);
-  return {spec, false, {}};
+  cache_.emplace(name, model);
+  return {model, false, {}};
 }
 
 }  // namespace engine

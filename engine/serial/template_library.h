@@ -17,7 +17,7 @@ class TemplateLibrary {
   using Source = std::function<bool(const std::string& name, std::string& text, std::string& file)>;
 
   struct Lookup {
-    std::shared_ptr<const TemplateSpec> spec;
+    std::shared_ptr<const TemplateModel> model;
     bool missing = false;  // no such template (as opposed to a malformed one)
     std::string error;
   };
@@ -31,7 +31,7 @@ class TemplateLibrary {
 
  private:
   Source source_;
-  std::map<std::string, std::shared_ptr<const TemplateSpec>, std::less<>> cache_;
+  std::map<std::string, std::shared_ptr<const TemplateModel>, std::less<>> cache_;
 };
 
 }  // namespace engine

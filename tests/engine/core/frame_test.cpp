@@ -230,3 +230,28 @@ TEST_F(FrameTest, ReparentingIntoAnotherSceneTakesTheChildrenAlong) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+TEST_F(FrameTest, AnAbandonedInnerBatchDropsOnlyWhatItMade) {
+  auto* older = CreateGameObject("older");
+  {
+    CreationBatch outer;
+    MakeRecorder("kept");
+    {
+      CreationBatch inner;
+      MakeRecorder("dropped", &older->transform());
+      older->AddComponent<Recorder>();
+      inner.Abandon();
+    }
+    EXPECT_EQ(older->transform().childCount(), 0u);
+    EXPECT_EQ(older->GetComponent<Recorder>(), nullptr);
+  }
+  EXPECT_EQ(journal, (std::vector<std::string>{"kept.Awake", "kept.OnEnable"}));
+  runtime.Tick(1.f / 60);
+  EXPECT_EQ(runtime.liveObjectCount(), 2u);
+}
+
+}  // namespace
+}  // namespace engine

@@ -23,11 +23,11 @@ TEST_P(FieldValueTest, ReadsTheFileShapeAndDumpsItBack) {
 
 INSTANTIATE_TEST_SUITE_P(
     Shapes, FieldValueTest,
-    ::testing::Values(ValueCase{"flag", "true", "true"}, ValueCase{"count", "-7", "-7"},
-                      ValueCase{"count", "3.0", "3"}, ValueCase{"speed", "0.1", "0.1"},
-                      ValueCase{"speed", "2", "2.0"}, ValueCase{"speed", "1.23456789", "1.23457"},
-                      ValueCase{"money", "12345.67890123", "12345.6789"}, ValueCase{"label", R"("hi")", R"("hi")"},
-                      ValueCase{"size", "[1, 2]", "[1.0, 2.0]"}, ValueCase{"offset", "[1, 2]", "[1.0, 2.0, 0.0]"},
+    ::testing::Values(ValueCase{"flag", "true", "true"}, ValueCase{"count", "-7", "-7"}, ValueCase{"count", "3.0", "3"},
+                      ValueCase{"speed", "0.1", "0.1"}, ValueCase{"speed", "2", "2.0"},
+                      ValueCase{"speed", "1.23456789", "1.23457"}, ValueCase{"money", "12345.67890123", "12345.6789"},
+                      ValueCase{"label", R"("hi")", R"("hi")"}, ValueCase{"size", "[1, 2]", "[1.0, 2.0]"},
+                      ValueCase{"offset", "[1, 2]", "[1.0, 2.0, 0.0]"},
                       ValueCase{"offset", "[1, 2, -0.0]", "[1.0, 2.0, 0.0]"},
                       ValueCase{"tint", R"("#FF000080")", "[1.0, 0.0, 0.0, 0.501961]"},
                       ValueCase{"tint", "[0.5, 0.25, 1]", "[0.5, 0.25, 1.0, 1.0]"},
@@ -51,8 +51,8 @@ struct BadValueCase {
 class BadFieldValueTest : public SerialTest, public ::testing::WithParamInterface<BadValueCase> {};
 
 TEST_P(BadFieldValueTest, IsRefusedNamingTheFieldAndTheExpectation) {
-  WriteScene("Bad", R"([{"name": "P", "components": [{"type": "Probe", "fields": )" + std::string(GetParam().fields) +
-                        "}]}]");
+  WriteScene("Bad",
+             R"([{"name": "P", "components": [{"type": "Probe", "fields": )" + std::string(GetParam().fields) + "}]}]");
   std::string error;
   EXPECT_FALSE(SceneManager::LoadSceneNow("Bad", &error));
   EXPECT_EQ(error, ScenePath("Bad") + ": object 'P', component 'Probe', " + GetParam().message);
@@ -68,10 +68,12 @@ INSTANTIATE_TEST_SUITE_P(
         BadValueCase{R"({"speed": "fast"})", R"(field 'speed': expected a number, got "fast")"},
         BadValueCase{R"({"speed": 1e39})", "field 'speed': expected a number, got 1e+39"},
         BadValueCase{R"({"size": [1]})", "field 'size': expected [x, y], got an array"},
-        BadValueCase{R"({"tint": "#GG0000"})",
-                     R"(field 'tint': expected a colour ("#RRGGBB", "#RRGGBBAA" or [r, g, b, a] from 0 to 1), got "#GG0000")"},
-        BadValueCase{R"({"mark": [256, 0, 0]})",
-                     R"(field 'mark': expected a colour ("#RRGGBB", "#RRGGBBAA" or [r, g, b, a] from 0 to 255), got an array)"},
+        BadValueCase{
+            R"({"tint": "#GG0000"})",
+            R"(field 'tint': expected a colour ("#RRGGBB", "#RRGGBBAA" or [r, g, b, a] from 0 to 1), got "#GG0000")"},
+        BadValueCase{
+            R"({"mark": [256, 0, 0]})",
+            R"(field 'mark': expected a colour ("#RRGGBB", "#RRGGBBAA" or [r, g, b, a] from 0 to 255), got an array)"},
         BadValueCase{R"({"mood": "Angry"})",
                      R"(field 'mood': expected one of Calm, Busy, Asleep (or its number), got "Angry")"},
         BadValueCase{R"({"mood": 3})", "field 'mood': expected one of Calm, Busy, Asleep (or its number), got 3"},

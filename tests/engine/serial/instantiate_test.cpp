@@ -1,6 +1,5 @@
-#include "tests/engine/serial/serial_fixture.h"
-
 #include "engine/core/log.h"
+#include "tests/engine/serial/serial_fixture.h"
 
 namespace engine::serial_test {
 namespace {
@@ -61,7 +60,8 @@ TEST_F(InstantiateTest, AFailedInstanceLeavesNothingEvenInsideAnOuterBatch) {
   EXPECT_EQ(Instantiate("nope", nullptr, &error), nullptr);
   EXPECT_EQ(error, "instantiate: object '(nope)': unknown template 'nope' (no file " + TemplatePath("nope") + ")");
   EXPECT_EQ(Instantiate("broken", Vec3{}, nullptr, &error), nullptr);
-  EXPECT_EQ(error, TemplatePath("broken") + ": object 'broken/W', component 'Worker', field 'home': no object at 'Nope'");
+  EXPECT_EQ(error,
+            TemplatePath("broken") + ": object 'broken/W', component 'Worker', field 'home': no object at 'Nope'");
   EXPECT_EQ(runtime_.liveObjectCount(), before);
   {
     // Abandoning an inner batch does not drop its objects; the failed tree must still never run.

@@ -139,9 +139,7 @@ class SerialTest : public ::testing::Test {
   }
   void WriteTemplate(const std::string& name, const std::string& text) { Write("templates/" + name + ".json", text); }
   std::string ScenePath(const std::string& name) const { return (dir_ / "scenes" / (name + ".json")).string(); }
-  std::string TemplatePath(const std::string& name) const {
-    return (dir_ / "templates" / (name + ".json")).string();
-  }
+  std::string TemplatePath(const std::string& name) const { return (dir_ / "templates" / (name + ".json")).string(); }
 
   // Loads a scene, failing the test with the loader's message.
   void Load(const std::string& name) {
