@@ -7,24 +7,10 @@
 namespace app {
 namespace {
 
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
 bool ParseHex(std::string_view digits, engine::Color* out) {
-  if (digits.size() != 6 && digits.size() != 8) return false;
-  std::array<int, 4> channels{0, 0, 0, 255};
-  for (std::size_t i = 0; i < digits.size(); i += 2) {
-    int hi = HexDigit(digits[i]), lo = HexDigit(digits[i + 1]);
-    if (hi < 0 || lo < 0) return false;
-    channels[i / 2] = hi * 16 + lo;
-  }
-  *out = engine::Color32{static_cast<std::uint8_t>(channels[0]), static_cast<std::uint8_t>(channels[1]),
-                         static_cast<std::uint8_t>(channels[2]), static_cast<std::uint8_t>(channels[3])}
-             .ToColor();
+  const auto color = engine::Color32::FromHex(digits);
+  if (!color) return false;
+  *out = color->ToColor();
   return true;
 }
 

@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <cstdint>
+#include <optional>
+#include <string_view>
 
 namespace engine {
 
@@ -46,6 +48,23 @@ struct Color32 {
   std::uint8_t r = 255, g = 255, b = 255, a = 255;
   friend bool operator==(Color32 a, Color32 b) = default;
   Color ToColor() const { return {r / 255.f, g / 255.f, b / 255.f, a / 255.f}; }
+  // "RRGGBB" or "RRGGBBAA" (no '#'); alpha defaults to opaque.
+  static std::optional<Color32> FromHex(std::string_view digits) {
+    if (digits.size() != 6 && digits.size() != 8) return std::nullopt;
+    auto nibble = [](char c) {
+      if (c >= '0' && c <= '9') return c - '0';
+      if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+      if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+      return -1;
+    };
+    std::uint8_t channels[4] = {0, 0, 0, 255};
+    for (std::size_t i = 0; i < digits.size(); i += 2) {
+      const int hi = nibble(digits[i]), lo = nibble(digits[i + 1]);
+      if (hi < 0 || lo < 0) return std::nullopt;
+      channels[i / 2] = static_cast<std::uint8_t>(hi * 16 + lo);
+    }
+    return Color32{channels[0], channels[1], channels[2], channels[3]};
+  }
   static Color32 FromColor(Color c) {
     auto ch = [](float v) { return static_cast<std::uint8_t>(std::lround(std::fmin(1.f, std::fmax(0.f, v)) * 255.f)); };
     return {ch(c.r), ch(c.g), ch(c.b), ch(c.a)};

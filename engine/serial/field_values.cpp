@@ -8,22 +8,15 @@
 namespace engine::field_values {
 namespace {
 
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
 // "#RRGGBB" or "#RRGGBBAA" into bytes; alpha defaults to opaque.
 bool ReadHex(const std::string& text, std::uint8_t out[4]) {
-  if ((text.size() != 7 && text.size() != 9) || text[0] != '#') return false;
-  out[3] = 255;
-  for (std::size_t i = 1, channel = 0; i < text.size(); i += 2, ++channel) {
-    int hi = HexDigit(text[i]), lo = HexDigit(text[i + 1]);
-    if (hi < 0 || lo < 0) return false;
-    out[channel] = static_cast<std::uint8_t>(hi * 16 + lo);
-  }
+  if (text.empty() || text[0] != '#') return false;
+  const auto color = Color32::FromHex(std::string_view(text).substr(1));
+  if (!color) return false;
+  out[0] = color->r;
+  out[1] = color->g;
+  out[2] = color->b;
+  out[3] = color->a;
   return true;
 }
 
