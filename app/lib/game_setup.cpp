@@ -12,7 +12,12 @@
 #include "engine/render/render_components.h"
 #include "engine/serial/scene_files.h"
 #include "engine/ui/interface.h"
-#include "game/world/resource_manager.h"
+#include "game/flow/flow_components.h"
+#include "game/presentation/presentation_components.h"
+#include "game/projects/project_components.h"
+#include "game/workers/worker_components.h"
+#include "game/world/station_canvas.h"
+#include "game/world/world_components.h"
 
 namespace app {
 
@@ -35,6 +40,11 @@ void RegisterAllComponents() {
   engine::RegisterAudioComponents();
   engine::RegisterNavComponents();
   game::RegisterWorldComponents();
+  game::RegisterStationCanvasComponents();
+  game::RegisterWorkerComponents();
+  game::RegisterProjectComponents();
+  game::RegisterFlowComponents();
+  game::RegisterPresentationComponents();
   RegisterDemoComponents();
 }
 

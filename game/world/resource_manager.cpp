@@ -1,6 +1,5 @@
 #include "game/world/resource_manager.h"
 
-#include "engine/core/component_registry.h"
 #include "engine/input/event_system.h"
 #include "engine/input/input.h"
 #include "engine/render/sprite_renderer.h"
@@ -50,12 +49,6 @@ bool GameManager::IsPointerOverUIObject() {
   const engine::Vec3 at = engine::Input::mousePosition();
   pointer.position = {at.x, at.y};
   return !engine::EventSystem::current().RaycastAll(pointer).empty();
-}
-
-void RegisterWorldComponents() {
-  engine::ComponentRegistry::Register<ResourceManager>();
-  engine::ComponentRegistry::Register<Resource>();
-  engine::ComponentRegistry::Register<GameManager>();
 }
 
 }  // namespace game

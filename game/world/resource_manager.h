@@ -74,6 +74,7 @@ class GameManager : public engine::Component {
   static bool IsPointerOverUIObject();
 };
 
+// Defined with the other world types in world_components.cpp.
 void RegisterWorldComponents();
 
 }  // namespace game

@@ -1,0 +1,34 @@
+#include "game/flow/game_objective.h"
+
+#include "engine/core/game_object.h"
+#include "game/presentation/tween_animator.h"
+#include "game/projects/track_controller.h"
+#include "game/world/station.h"
+
+namespace game {
+
+void GameObjective::Fields(engine::FieldVisitor& v) {
+  v.Field("station0", station0);
+  v.Field("station1", station1);
+  v.Field("objective", objective);
+  v.Field("objectiveTable", objectiveTable);
+  v.Field("objectiveTableOpen", objectiveTableOpen);
+}
+
+void GameObjective::CheckIfRouteObjectiveCompleted() {
+  if (!station0 || !station1) return;
+  auto* tracks = TrackController::instance();
+  if (!tracks) return;
+  if (!tracks->GetShortestRouteBetweenStations(station0.get(), station1.get(), true, false).empty())
+    StartRoutine(DisplayWonCanvas());
+}
+
+engine::Routine GameObjective::DisplayWonCanvas() { return DisplayWonCanvasTask(this); }
+
+engine::Routine GameObjective::DisplayWonCanvasTask(engine::Ref<GameObjective> self) {
+  if (self && self->objective) self->objective->PerformTween(0);
+  co_await engine::WaitSeconds(kWonDelaySeconds);
+  // The finish screen (its stars, saving and rewards) takes over from here once the level has one.
+}
+
+}  // namespace game

@@ -1,0 +1,232 @@
+#include "game/projects/project.h"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/core/game_object.h"
+#include "engine/core/time.h"
+#include "engine/render/particle_system.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+#include "game/flow/game_objective.h"
+#include "game/presentation/sounds_controller.h"
+#include "game/presentation/tween_animator.h"
+#include "game/world/resource_manager.h"
+#include "game/world/station.h"
+#include "game/world/station_canvas.h"
+#include "game/world/station_resource_manager.h"
+
+namespace game {
+
+namespace {
+
+void PlayOneShot(const char* cue) {
+  if (auto* sounds = SoundsController::instance()) sounds->PlayOneShot(cue);
+}
+
+void SetActive(const engine::Ref<engine::GameObject>& object, bool active) {
+  if (object) object->SetActive(active);
+}
+
+}  // namespace
+
+void ProjectResources::Fields(engine::FieldVisitor& v) {
+  v.Field("resourceType", resourceType);
+  v.Field("amount", amount);
+}
+
+void ProjectDisplayCost::Fields(engine::FieldVisitor& v) {
+  v.Field("amount", amount);
+  v.Field("resourceImage", resourceImage);
+}
+
+void ProjectDisplayCost::TurnOn(std::size_t index) { Show(index, true); }
+void ProjectDisplayCost::TurnOff(std::size_t index) { Show(index, false); }
+
+void ProjectDisplayCost::Show(std::size_t index, bool show) {
+  if (index < amount.size() && amount[index]) amount[index]->gameObject()->SetActive(show);
+  if (index < resourceImage.size() && resourceImage[index]) resourceImage[index]->gameObject()->SetActive(show);
+}
+
+void ProjectDisplayCost::DisplayPrice(std::size_t index, const ProjectResources& projectResource) {
+  DisplayPrice(index, projectResource.resourceType, projectResource.amount);
+}
+
+void ProjectDisplayCost::DisplayPrice(std::size_t index, ResourceTypes type, std::int32_t resourceAmount) {
+  if (amount.empty() || index >= amount.size() || index >= resourceImage.size()) return;
+  if (amount[index]) amount[index]->text = "x" + std::to_string(resourceAmount);
+  if (resourceImage[index]) {
+    const auto* catalogue = ResourceManager::instance();
+    resourceImage[index]->sprite = catalogue ? catalogue->GetResourceByType(type).UISprite : std::string();
+  }
+}
+
+void Project::ProjectFields(engine::FieldVisitor& v) {
+  v.Field("resourcesForProject", resourcesForProject);
+  v.Field("projectWorkTime", projectWorkTime);
+  v.Field("myStation", myStation);
+  v.Field("projectButtonObj", projectButtonObj);
+  v.Field("projectButton", projectButton);
+  v.Field("projectDisplayCost", projectDisplayCost);
+  v.Field("inProgressBar", inProgressBar);
+  v.Field("resourcesToBuild", resourcesToBuild.entries());
+  v.Field("resourcesPaid", resourcesPaid);
+  v.Field("projectCompleted", projectCompleted);
+  v.Field("resourcesRequested", resourcesRequested);
+  v.Field("particleTimer", particleTimer);
+  v.Field("inProgressOffset", inProgressOffset);
+}
+
+void Project::Fields(engine::FieldVisitor& v) { ProjectFields(v); }
+
+void Project::FillResourcesToBuild() {
+  resourcesToBuild = ResourceCountMap();
+  for (const auto& entry : resourcesForProject) resourcesToBuild.Add(entry.resourceType, entry.amount);
+}
+
+void Project::Awake() {
+  resourcesToBuild = ResourceCountMap();
+  for (std::size_t i = 0; i < resourcesForProject.size(); ++i) {
+    projectDisplayCost.TurnOn(i);
+    projectDisplayCost.DisplayPrice(i, resourcesForProject[i]);
+    resourcesToBuild.Add(resourcesForProject[i].resourceType, resourcesForProject[i].amount);
+  }
+  // Only the last slot is switched off; slots in between keep their authored state.
+  const std::size_t slots = projectDisplayCost.amount.size();
+  if (resourcesForProject.size() < slots) projectDisplayCost.TurnOff(slots - 1);
+}
+
+void Project::ShowInProgressBar(bool show) {
+  if (!inProgressBar) return;
+  if (projectButtonObj)
+    inProgressBar->transform().localPosition = projectButtonObj->transform().localPosition + inProgressOffset;
+  inProgressBar->SetActive(show);
+}
+
+void Project::ProjectSelected() { PlayOneShot(kClickCue); }
+
+void Project::ProjectStarted() {
+  PlayOneShot(kClickCue);
+  PlayOneShot(kStartCue);
+  ShowInProgressBar(true);
+}
+
+void Project::ProjectProgressed(float /*percentage*/) {
+  if (auto* sounds = SoundsController::instance()) sounds->PlayOnce(kProcessCue);
+}
+
+void Project::CompleteProject(bool completedAtStart) {
+  projectCompleted = true;
+  if (!completedAtStart) {
+    if (auto* sounds = SoundsController::instance()) {
+      sounds->StopPlayOnce(kProcessCue);
+      sounds->PlayOneShot(kEndCue);
+    }
+  }
+  ShowInProgressBar(false);
+}
+
+void StationProject::Fields(engine::FieldVisitor& v) {
+  ProjectFields(v);
+  v.Field("startsBuilt", startsBuilt);
+  v.Field("station", station);
+  v.Field("buildingParticles", buildingParticles);
+  v.Field("stationBase", stationBase);
+  v.Field("projectStarted", projectStarted);
+  v.Field("startsWithMoneyFull", startsWithMoneyFull);
+}
+
+void StationProject::Start() {
+  if (stationBase) stationBase->SetEnabled(false);
+  if (startsBuilt) {
+    resourcesPaid = true;
+    CompleteProject(true);
+    SetActive(projectButtonObj, false);
+  } else if (station) {
+    station->color = {1, 1, 1, 0};
+  }
+}
+
+void StationProject::ProjectStarted() {
+  Project::ProjectStarted();
+  projectStarted = true;
+  SetActive(projectButtonObj, false);
+  if (stationBase) stationBase->SetEnabled(true);
+}
+
+void StationProject::ProjectProgressed(float percentage) {
+  Project::ProjectProgressed(percentage);
+  particleTimer = kParticleTime;
+  if (buildingParticles && !buildingParticles->isPlaying()) buildingParticles->Play();
+  // The finished station fades in over the second half of the work, the site fades out.
+  const float c = std::clamp((0.5f - percentage) * 2.f, 0.f, 1.f);
+  if (station) {
+    station->gameObject()->SetActive(true);
+    station->color = {1, 1, 1, c};
+  }
+  if (stationBase) stationBase->color = {1, 1, 1, 1 - c};
+}
+
+void StationProject::Update() {
+  if (particleTimer <= 0) return;
+  particleTimer -= engine::Time::deltaTime;
+  if (particleTimer < 0 && buildingParticles && buildingParticles->isPlaying()) buildingParticles->Stop();
+}
+
+void StationProject::CompleteProject(bool completedAtStart) {
+  Project::CompleteProject(completedAtStart);
+  if (stationBase) stationBase->SetEnabled(false);
+  Station* owner = myStation.get();
+  if (!owner) return;
+  if (StationCanvas* canvas = owner->stationCanvas.get()) SetActive(canvas->moneyAmountObj, true);
+  StationResourceManager* ledger = owner->stationResourceManager.get();
+  if (!ledger) return;
+  StartRoutine(ledger->MoneyGathering());
+  if (!completedAtStart && startsWithMoneyFull) ledger->FillGoldToMax();
+}
+
+void ObjectiveProject::Fields(engine::FieldVisitor& v) {
+  ProjectFields(v);
+  v.Field("objectiveCheckMark", objectiveCheckMark);
+  v.Field("counterText", counterText);
+  v.Field("lastValue", lastValue);
+}
+
+void ObjectiveProject::Awake() { FillResourcesToBuild(); }
+
+std::int32_t ObjectiveProject::Need() const { return resourcesForProject.empty() ? 0 : resourcesForProject.front().amount; }
+
+std::int32_t ObjectiveProject::Have() const {
+  const Station* owner = myStation.get();
+  const StationResourceManager* ledger = owner ? owner->stationResourceManager.get() : nullptr;
+  if (!ledger || resourcesForProject.empty()) return 0;
+  return ledger->resourcesInSite[resourcesForProject.front().resourceType];
+}
+
+void ObjectiveProject::ShowCounter(std::int32_t have) {
+  if (counterText) counterText->text = std::to_string(have) + " / " + std::to_string(Need());
+}
+
+void ObjectiveProject::Start() {
+  if (Station* owner = myStation.get()) owner->StartProject(this);
+  ShowCounter(Have());
+}
+
+void ObjectiveProject::Update() {
+  const std::int32_t have = Have();
+  if (lastValue < have && lastValue != kCounterCap) {
+    ShowCounter(have);
+    lastValue = have;
+  }
+}
+
+void ObjectiveProject::CompleteProject(bool /*completedAtStart*/) {
+  projectCompleted = true;
+  if (objectiveCheckMark) objectiveCheckMark->PerformTween(0);
+  ShowCounter(Need());
+  if (auto* objective = GameObjective::instance()) StartRoutine(objective->DisplayWonCanvas());
+}
+
+}  // namespace game

@@ -1,0 +1,22 @@
+#include "game/projects/project_components.h"
+
+#include "engine/core/component_registry.h"
+#include "game/projects/project.h"
+#include "game/projects/railroad_project.h"
+#include "game/projects/track.h"
+#include "game/projects/track_controller.h"
+
+namespace game {
+
+void RegisterProjectComponents() {
+  engine::ComponentRegistry::Register<Project>();
+  engine::ComponentRegistry::Register<StationProject>();
+  engine::ComponentRegistry::Register<ObjectiveProject>();
+  engine::ComponentRegistry::Register<RailroadProject>();
+  engine::ComponentRegistry::Register<AqueductProject>();
+  engine::ComponentRegistry::Register<Track>();
+  engine::ComponentRegistry::Register<Aqueduct>();
+  engine::ComponentRegistry::Register<TrackController>();
+}
+
+}  // namespace game

@@ -1,0 +1,103 @@
+#include "game/projects/track.h"
+
+#include "engine/core/game_object.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/particle_system.h"
+#include "engine/render/sprite_renderer.h"
+#include "game/world/station.h"
+
+namespace game {
+
+void Track::Fields(engine::FieldVisitor& v) {
+  v.Field("trackSprite", trackSprite);
+  v.Field("lengh", lengh);
+  v.Field("questTrack", questTrack);
+  v.Field("questWorkers", questWorkers);
+  v.Field("questStation", questStation);
+  v.Field("trackSteps", trackSteps);
+  v.Field("objectsAppearWithTrack", objectsAppearWithTrack);
+  v.Field("buildingParticles", buildingParticles);
+  v.Field("connectedSite0", connectedSite0);
+  v.Field("connectedSite1", connectedSite1);
+  v.Field("startsBuilt", startsBuilt);
+  v.Field("startedBuilding", startedBuilding);
+  v.Field("trackBuilt", trackBuilt);
+  v.Field("questCompleted", questCompleted);
+}
+
+// Each mesh renderer owns its colour already, so no material copy is needed for the tinting to
+// stay on this track.
+void Track::Start() {
+  if (startsBuilt) {
+    startedBuilding = true;
+    TrackBuilt();
+  } else {
+    SetDecorationAlpha(0);
+  }
+}
+
+void Track::SetDecorationAlpha(float alpha) {
+  for (const auto& decoration : objectsAppearWithTrack)
+    if (decoration) decoration->color = {1, 1, 1, alpha};
+}
+
+void Track::TrackBuilt() {
+  trackBuilt = true;
+  if (trackSprite) {
+    trackSprite->SetEnabled(true);
+    trackSprite->materialColor = {1, 1, 1, 1};
+  }
+  SetDecorationAlpha(1);
+}
+
+void Track::PreviewTrack() {
+  if (trackBuilt || startedBuilding) return;
+  if (trackSprite) {
+    trackSprite->SetEnabled(true);
+    trackSprite->materialColor = {1, 1, 1, kPreviewAlpha};
+  }
+  SetDecorationAlpha(kPreviewAlpha);
+}
+
+void Track::HideTrack() {
+  if (trackSprite) trackSprite->SetEnabled(false);
+  SetDecorationAlpha(0);
+}
+
+bool Track::ConnectsStations(const Station* station0, const Station* station1) const {
+  const Station* a = connectedSite0.get();
+  const Station* b = connectedSite1.get();
+  return (a == station0 && b == station1) || (a == station1 && b == station0);
+}
+
+Station* Track::ConnectsStations(const Station* startStation) const {
+  if (trackBuilt || startedBuilding || !startStation) return nullptr;
+  if (connectedSite0 == startStation) return connectedSite1.get();
+  if (connectedSite1 == startStation) return connectedSite0.get();
+  return nullptr;
+}
+
+Station* Track::GetOtherStation(const Station* station) const {
+  if (!station) return nullptr;  // a destroyed end reads as none too
+  if (connectedSite0 == station) return connectedSite1.get();
+  if (connectedSite1 == station) return connectedSite0.get();
+  return nullptr;
+}
+
+const std::vector<engine::Vec2>& Track::GetTrackSteps(const Station* startStation) const {
+  if (startStation && connectedSite0 == startStation) return trackSteps;
+  reversedSteps_.assign(trackSteps.rbegin(), trackSteps.rend());
+  return reversedSteps_;
+}
+
+bool Track::StationConnects(const Station* station) const {
+  return station && (connectedSite0 == station || connectedSite1 == station);
+}
+
+void Track::ReplaceStation(const Station* replaceFrom, Station* replaceTo) {
+  if (!replaceFrom) return;
+  if (connectedSite0 == replaceFrom) connectedSite0 = replaceTo;
+  if (connectedSite1 == replaceFrom) connectedSite1 = replaceTo;
+}
+
+}  // namespace game

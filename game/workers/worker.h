@@ -1,0 +1,127 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/math.h"
+#include "engine/core/object.h"
+#include "engine/core/routine.h"
+#include "game/world/resource_types.h"
+#include "game/workers/worker_status.h"
+
+namespace engine {
+class Animator;
+class GameObject;
+class PathAgent;
+class SpriteRenderer;
+class Transform;
+}  // namespace engine
+
+namespace game {
+
+class Resource;
+class Station;
+class WorkerPathfinder;
+class WorkerSelector;
+
+// A character that belongs to one station: it walks there, works at one of the station's working
+// positions and, while the station waits for resources, fetches them one unit per trip from the
+// nearest station with a spare unit. Special workers override the virtual operations.
+class Worker : public engine::Component {
+  RB_COMPONENT(Worker)
+
+ public:
+  enum class WorkerState : std::int32_t { idle = 0, walkingToWork = 1, working = 2, carrying = 3 };
+
+  std::string specialID;
+  engine::Ref<engine::GameObject> highlight;
+  float moveSpeed = 1;
+  float rideSpeed = 1;
+  float buildingEfficiency = 1;
+  float gatheringEfficiency = 1;
+  engine::Ref<Resource> carryResource;
+  WorkerStatus::StatusType statusResistance = WorkerStatus::StatusType::none;
+  engine::Ref<engine::SpriteRenderer> spriteRenderer;
+  engine::Ref<WorkerSelector> workerSelector;
+  engine::Ref<engine::PathAgent> pathfinder;
+  engine::Ref<WorkerPathfinder> workerPathfinder;
+  engine::Ref<engine::GameObject> railCart;
+  engine::Ref<engine::GameObject> workAnimation;
+  WorkerState currenState = WorkerState::idle;
+  engine::Ref<Station> assignedStation;
+  engine::RoutineHandle resourceCarryingTask;
+  engine::Transform* myTransform = nullptr;  // the worker's own transform
+  float workEfficiency = 1;
+  engine::Ref<WorkerStatus> workerStatus;
+  engine::RoutineHandle walkingTask;
+  engine::Vec3 oneStepRotation{0, 0, 1};
+  bool finishedWalking = false;
+  bool finishedCurrentTask = false;
+  bool leaningRight = false;
+  bool removedReservedResource = false;
+  bool removedToBringResource = false;
+  engine::Ref<Station> reservedFrom;
+  ResourceTypes reservedType = ResourceTypes::wood;
+
+  // Bool parameters set on the worker's Animator, when it has one, for views that draw the
+  // walk and the work.
+  static constexpr std::string_view kWalkingParameter = "Walking";
+  static constexpr std::string_view kWorkingParameter = "Working";
+  // A walk that ends farther than this from its station starts again.
+  static constexpr float kRewalkDistance = 3.f;
+
+  void Fields(engine::FieldVisitor& v) override;
+
+  // Spawned workers are sent to their station before their first frame, so the agent links
+  // are made on creation.
+  void Awake() override;
+  void Start() override;
+  void Update() override;
+  // True when a fetch trip was started.
+  virtual bool TryToBringNeededResource();
+  virtual void TakeResource(ResourceTypes resourceToTake, Station* takingFrom);
+  // (Re)assigns the worker and sends it there; the caller moves it between the stations' lists.
+  virtual void SwitchStateToWorking(Station* stationToWorkAt);
+  virtual void Fired();
+  // Called at the end of every walk: hands a carried unit to the station walked to.
+  virtual void DeliverResource(Station* endStation);
+  virtual void MoveSpeedChanged();
+
+  float GetBuildingEfficiency() const { return buildingEfficiency * workEfficiency; }
+  float GetGatheringEfficiency() const { return gatheringEfficiency * workEfficiency; }
+  // The path agent has arrived.
+  void FinishedWalking() { finishedWalking = true; }
+
+  // The nearest other station that has a spare unit of the kind; ties go to the earlier station
+  // of the station manager's list. Null when none has one.
+  Station* FindStationWithNeededResource(ResourceTypes resource) const;
+  // The stations to pass through: built track is ridden as far ahead as it reaches, the rest is
+  // walked; the list starts with startStation and ends with endStation.
+  std::vector<Station*> GetMyRoute(Station* startStation, Station* endStation) const;
+
+ protected:
+  void ReserveResource(ResourceCountMap::Entry resource, Station* reserveFrom);
+  // Gives back a reservation held at reservedFrom and a to-bring count taken from the station the
+  // trip was for, so that neither ledger keeps a count for a trip that will not end in a delivery.
+  void UndoReservation(Station* toBringStation);
+  engine::Routine CarryResource(engine::Ref<Station> startStation, engine::Ref<Station> destinationStation,
+                                ResourceTypes resourceToTake);
+  engine::Routine GoToStation(engine::Ref<Station> endStation);
+  void PerformWalkingAnimation();
+  void WorkAnimation();
+  void WalkTo(engine::Vec3 point);
+  void StopAgent();
+  void SetAnimatorBool(std::string_view parameter, bool value);
+
+ private:
+  void HideWorkAnimation();
+  engine::Ref<engine::Animator> animator_;  // in the worker's own object tree, found at set-up
+};
+
+std::span<const std::string_view> EnumNames(Worker::WorkerState);
+
+}  // namespace game

@@ -1,0 +1,82 @@
+#include "game/workers/worker_manager.h"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/serial/scene_files.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/text.h"
+#include "game/progression/items_manager.h"
+#include "game/world/station.h"
+#include "game/world/station_worker_manager.h"
+#include "game/workers/worker.h"
+
+namespace game {
+
+void WorkerManager::Fields(engine::FieldVisitor& v) {
+  v.Field("startingStation", startingStation);
+  v.Field("startingPos", startingPos);
+  v.Field("statusToAdd", statusToAdd);
+  v.Field("workerCountText", workerCountText);
+  v.Field("nextWorkerPriceText", nextWorkerPriceText);
+  v.Field("workerTemplate", workerTemplate);
+  v.Field("workerPrices", workerPrices);
+  v.Field("workersBought", workersBought);
+  v.Field("resourcesCarried", resourcesCarried);
+  v.Field("workerCount", workerCount);
+}
+
+void WorkerManager::Start() {
+  ShowWorkerCount();
+  ShowNextWorkerPrice();
+}
+
+void WorkerManager::ShowWorkerCount() {
+  if (workerCountText) workerCountText->text = std::to_string(workerCount);
+}
+
+void WorkerManager::ShowNextWorkerPrice() {
+  if (!nextWorkerPriceText || workerPrices.empty()) return;
+  // After the last price is paid the label keeps showing it.
+  const std::size_t index = std::min<std::size_t>(static_cast<std::size_t>(std::max(0, workersBought)),
+                                                  workerPrices.size() - 1);
+  nextWorkerPriceText->text = std::to_string(workerPrices[index]);
+}
+
+Worker* WorkerManager::SpawnAndAssignWorker(StationWorkerManager* assignTo, engine::Vec3 spawnPosition) {
+  if (!assignTo) return nullptr;
+  std::string templateName = workerTemplate;
+  if (auto* items = ItemsManager::instance())
+    if (auto special = items->GetSpecialWorker()) templateName = *special;
+
+  std::string error;
+  engine::GameObject* object = engine::Instantiate(templateName, spawnPosition, &transform(), &error);
+  Worker* worker = object ? object->GetComponent<Worker>() : nullptr;
+  if (!worker) {
+    engine::Log::Error("cannot spawn a worker from template '" + templateName + "': " +
+                       (object ? std::string("it has no Worker") : error));
+    if (object) engine::Destroy(object);
+    return nullptr;
+  }
+
+  worker->SwitchStateToWorking(assignTo->myStation.get());
+  if (!statusToAdd.empty()) {
+    if (auto* canvas = object->GetComponentInChildren<engine::Canvas>(true)) {
+      if (!engine::Instantiate(statusToAdd, &canvas->transform(), &error))
+        engine::Log::Error("cannot give a worker its need '" + statusToAdd + "': " + error);
+    }
+  }
+  assignTo->AddWorker(worker);
+  workerCount += 1;
+  ShowWorkerCount();
+  return worker;
+}
+
+void WorkerManager::SpawnedCustomWorker() {
+  workerCount += 1;
+  ShowWorkerCount();
+}
+
+}  // namespace game

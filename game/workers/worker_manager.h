@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/core/math.h"
+#include "engine/core/object.h"
+#include "game/world/mono_singleton.h"
+
+namespace engine {
+class GameObject;
+class Text;
+}  // namespace engine
+
+namespace game {
+
+class Station;
+class StationWorkerManager;
+class Worker;
+
+// Brings the level's workers into the scene and keeps its worker figures.
+class WorkerManager : public MonoSingleton<WorkerManager> {
+  RB_COMPONENT(WorkerManager)
+
+ public:
+  engine::Ref<Station> startingStation;  // where bought workers are assigned
+  engine::Vec3 startingPos;              // where bought workers appear
+  std::string statusToAdd;               // need template given to every worker created here; may be empty
+  engine::Ref<engine::Text> workerCountText;
+  engine::Ref<engine::Text> nextWorkerPriceText;
+  std::string workerTemplate;            // the ordinary worker
+  std::vector<std::int32_t> workerPrices;
+  std::int32_t workersBought = 0;
+  std::int32_t resourcesCarried = 0;     // units delivered by workers in this level
+  std::int32_t workerCount = 0;          // workers created here minus workers fired
+
+  void Fields(engine::FieldVisitor& v) override;
+  void Start() override;
+
+  // Creates a worker (the next selected special worker, else the ordinary one) at spawnPosition,
+  // assigns it to assignTo's station and sends it there. Null when the template cannot be built.
+  Worker* SpawnAndAssignWorker(StationWorkerManager* assignTo, engine::Vec3 spawnPosition);
+  // Counts a worker created elsewhere.
+  void SpawnedCustomWorker();
+
+ private:
+  void ShowWorkerCount();
+  void ShowNextWorkerPrice();
+};
+
+}  // namespace game

@@ -1,0 +1,143 @@
+#include "game/world/station_canvas.h"
+
+#include <string>
+
+#include "engine/core/component_registry.h"
+#include "engine/core/game_object.h"
+#include "engine/render/animator.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+#include "game/presentation/sounds_controller.h"
+#include "game/projects/railroad_project.h"
+#include "game/projects/track_controller.h"
+#include "game/world/selection_menu.h"
+#include "game/world/station.h"
+#include "game/world/station_manager.h"
+#include "game/world/station_worker_manager.h"
+
+namespace game {
+
+void StationCanvas::Fields(engine::FieldVisitor& v) {
+  v.Field("baseImage", baseImage);
+  v.Field("stationName", stationName);
+  v.Field("additionalInformation", additionalInformation);
+  v.Field("backgroundImage", backgroundImage);
+  v.Field("stationCanvas", stationCanvas);
+  v.Field("confirmArrow", confirmArrow);
+  v.Field("confirmArrowImage", confirmArrowImage);
+  v.Field("projectFill", projectFill);
+  v.Field("checkMarkResourceDisplay", checkMarkResourceDisplay);
+  v.Field("assignedWorkerCount", assignedWorkerCount);
+  v.Field("moneyFill", moneyFill);
+  v.Field("selectionMeniuActive", selectionMeniuActive);
+  v.Field("selectionMenu", selectionMenu);
+  v.Field("moneyAmountObj", moneyAmountObj);
+  v.Field("moneyAmountText", moneyAmountText);
+  v.Field("assignedWorkerBG", assignedWorkerBG);
+  v.Field("assignedWorkerBGDefaultColor", assignedWorkerBGDefaultColor);
+  v.Field("assignedWorkerBGRedColor", assignedWorkerBGRedColor);
+  v.Field("railroadImage", railroadImage);
+  v.Field("aqueductImage", aqueductImage);
+  v.Field("myStation", myStation);
+}
+
+void StationCanvas::Start() {
+  if (selectionMenu) selectionMenu->gameObject()->SetActive(false);
+  UpdateWorkerText();
+  CheckAssignedWorkerBGColor();
+}
+
+bool StationCanvas::IsSelectionMenuShown() const {
+  return selectionMenu && selectionMenu->gameObject()->activeSelf();
+}
+
+void StationCanvas::OpenSelectionMenu() {
+  if (!selectionMeniuActive) return;
+  if (IsSelectionMenuShown()) {
+    CloseSelectionMenu();
+    return;
+  }
+  if (auto* sounds = SoundsController::instance()) sounds->PlayOneShot(kClickCue);
+  if (auto* stations = StationManager::instance()) stations->CloseAllSelectionMenus();
+  if (selectionMenu) {
+    selectionMenu->gameObject()->SetActive(true);
+    selectionMenu->Appear();
+  }
+  if (myStation && myStation->stationWorkerManager) myStation->stationWorkerManager->EnableWorkerSelection(false);
+}
+
+void StationCanvas::CloseSelectionMenu() {
+  if (selectionMenu) selectionMenu->gameObject()->SetActive(false);
+  if (myStation && myStation->stationWorkerManager) myStation->stationWorkerManager->EnableWorkerSelection(true);
+}
+
+void StationCanvas::UpdateWorkerText() {
+  if (!assignedWorkerCount || !myStation || !myStation->stationWorkerManager) return;
+  assignedWorkerCount->text = std::to_string(myStation->stationWorkerManager->assignedWorkers.size());
+}
+
+void StationCanvas::CheckAssignedWorkerBGColor() {
+  if (!myStation) return;
+  const bool hasWorkers = myStation->stationWorkerManager && !myStation->stationWorkerManager->assignedWorkers.empty();
+  const bool warn = !myStation->currentProjects.empty() && !hasWorkers;
+  if (assignedWorkerBG) assignedWorkerBG->color = warn ? assignedWorkerBGRedColor : assignedWorkerBGDefaultColor;
+  StopPulsate();
+  if (warn) assignedWorkersPulsate = StartRoutine(WorkerPulsate());
+}
+
+void StationCanvas::StopPulsate() {
+  if (!assignedWorkersPulsate) return;
+  StopRoutine(assignedWorkersPulsate);
+  assignedWorkersPulsate = {};
+  if (assignedWorkerBG) SetPulsate(assignedWorkerBG->gameObject(), false);
+}
+
+engine::Routine StationCanvas::WorkerPulsate() {
+  co_await engine::WaitSeconds(kPulseDelaySeconds);
+  if (assignedWorkerBG) SetPulsate(assignedWorkerBG->gameObject(), true);
+  co_await engine::WaitSeconds(kPulseSeconds);
+  if (assignedWorkerBG) SetPulsate(assignedWorkerBG->gameObject(), false);
+}
+
+void StationCanvas::SetPulsate(engine::GameObject* object, bool on) {
+  if (!object) return;
+  if (auto* animator = object->GetComponent<engine::Animator>()) animator->SetBool(kPulsate, on);
+}
+
+void StationCanvas::StationSelectedForRailroadBuilding() {
+  TrackController* tracks = TrackController::instance();
+  if (!tracks || !myStation) return;
+  tracks->PreviewTrack(myStation.get());
+  if (confirmArrow) {
+    confirmArrow->SetActive(true);
+    SetPulsate(confirmArrow.get(), true);
+  }
+  myStation->canStartRailroadProject = true;
+
+  Station* start = tracks->startStationOfCurrentProject.get();
+  if (!start) return;
+  const bool aqueduct = tracks->scenarioTrack;
+  const Project* project = aqueduct ? static_cast<const Project*>(start->aqueductProject.get())
+                                    : static_cast<const Project*>(start->railroadProject.get());
+  if (confirmArrowImage) confirmArrowImage->sprite = aqueduct ? aqueductImage : railroadImage;
+  if (project) ShowTrackCost(project->resourcesToBuild);
+}
+
+void StationCanvas::ShowTrackCost(const ResourceCountMap& cost) {
+  std::size_t slot = 0;
+  for (const auto& entry : cost) {
+    checkMarkResourceDisplay.TurnOn(slot);
+    checkMarkResourceDisplay.DisplayPrice(slot, entry.resourceType, entry.count);
+    ++slot;
+  }
+  // Every slot past the cost goes, so a longer cost shown before leaves nothing behind.
+  for (std::size_t i = slot; i < checkMarkResourceDisplay.amount.size(); ++i) checkMarkResourceDisplay.TurnOff(i);
+}
+
+void RegisterStationCanvasComponents() {
+  engine::ComponentRegistry::Register<StationCanvas>();
+  engine::ComponentRegistry::Register<SelectionMenu>();
+}
+
+}  // namespace game

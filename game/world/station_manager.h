@@ -1,0 +1,65 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/core/math.h"
+#include "engine/core/object.h"
+#include "game/world/mono_singleton.h"
+
+namespace engine {
+class GameObject;
+}
+
+namespace game {
+
+class Station;
+
+// Knows every station of the level: nearest-station questions, the stations holding money, the
+// highlights while a track's far end is chosen, and the level-start swap of basic unbuilt
+// stations for the special stations chosen before the level.
+class StationManager : public MonoSingleton<StationManager> {
+  RB_COMPONENT(StationManager)
+
+ public:
+  std::vector<engine::Ref<Station>> allStations;  // authored order settles nearest-station ties
+  engine::Ref<engine::GameObject> cover;
+  bool multiworkerUsed = false;
+
+  static constexpr const char* kHighlightLayer = "UI";
+  static constexpr const char* kDefaultLayer = "Default";
+  static constexpr int kHighlightOrder = 2;
+
+  void Fields(engine::FieldVisitor& v) override;
+  // The special-station swap.
+  void Start() override;
+
+  // Ties go to the earlier station; allStations must not be empty.
+  Station* GetClosestStation(engine::Vec2 currentPos) const;
+  std::vector<Station*> GetStationsWithFinishedStationProject() const;
+  bool GatheringWorkers() const;
+  Station* GetRandomStation() const;
+  std::vector<Station*> GetAllBasicUnbuiltStations() const;
+  void CloseAllSelectionMenus();
+  void UpdateAllStationWorkerCount();
+
+  void HighlightAllStationsThatCanBeConnected(Station* startStation, bool scenarioTrack);
+  void RailroadBuildStationChanged();
+  void ReturnStationsToDefault();
+  void TurnOffCanStartRailroadProject();
+
+  // Puts a copy of the special template in the old station's place; the new station or null.
+  Station* SwitchStations(const std::string& specialStationObj, Station* stationToReplace);
+  void ReplaceInAllManagers(Station* stationToReplace, Station* newStation);
+
+ private:
+  void CopyCanvasPosition(Station* stationToReplace, Station* newStation);
+  void CopyResourceManager(Station* stationToReplace, Station* newStation);
+  void CopyWorkerManager(Station* stationToReplace, Station* newStation);
+  void CopyStationProject(Station* stationToReplace, Station* newStation);
+  void CopyRailroadProject(Station* stationToReplace, Station* newStation);
+  void CopyAquaductProject(Station* stationToReplace, Station* newStation);
+  std::vector<Station*> Live() const;
+};
+
+}  // namespace game

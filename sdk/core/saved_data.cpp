@@ -1,0 +1,373 @@
+#include "sdk/core/saved_data.h"
+
+#include <chrono>
+#include <cmath>
+#include <exception>
+#include <limits>
+#include <random>
+#include <system_error>
+#include <utility>
+
+#include "engine/core/log.h"
+#include "engine/core/time.h"
+#include "engine/platform/device_info.h"
+#include "engine/platform/files.h"
+#include "engine/platform/paths.h"
+#include "engine/platform/preference_store.h"
+#include "engine/platform/web_request.h"
+#include "sdk/core/math_utils.h"
+#include "sdk/core/system_utils.h"
+
+namespace Plumkin {
+namespace {
+
+namespace fs = std::filesystem;
+using engine::PreferenceStore;
+
+// Preference-store keys that never enter the map.
+constexpr const char* kDataPathKey = "android_persistentDataPath";
+constexpr const char* kHasBackupKey = "PlayerPref_has_backup";
+constexpr const char* kRecoveredEvent = "saved_data_recovered";
+constexpr const char* kRecoveredCause = "error_cause";
+constexpr double kErrorReportTimeoutSeconds = 30.0;
+
+struct PendingEvent {
+  std::string name, parameter, value;
+};
+
+struct SavedDataService {
+  SavedDataState state;
+  std::string event_endpoint = SavedData::DEFAULT_EVENT_ENDPOINT;
+  SavedData::AnalyticsEventSink sink;
+  std::vector<PendingEvent> pending_events;  // raised before a sink was set
+};
+SavedDataService g_service;
+
+SavedDataState& S() { return g_service.state; }
+
+fs::path DataFile(const char* name) { return engine::Paths::PersistentDataPath() / name; }
+
+void SendAnalyticsEvent(const std::string& name, const std::string& parameter, const std::string& value) {
+  if (!g_service.sink) {
+    g_service.pending_events.push_back({name, parameter, value});
+    return;
+  }
+  try {
+    g_service.sink(name, parameter, value);
+  } catch (const std::exception& error) {
+    engine::Log::Error(std::string("SavedData: the analytics event could not be sent: ") + error.what());
+  }
+}
+
+void ReportError(const std::string& message) {
+  engine::Log::Error(message);
+  SavedData::SendError(message);
+}
+
+// The stored text of an integer, read as one: optional white space and sign, decimal digits,
+// 32 bits. Anything else reads as nothing, so the getter's default applies.
+std::optional<std::int32_t> ParseStoredInt(std::string_view text) {
+  auto is_white = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+  while (!text.empty() && is_white(text.front())) text.remove_prefix(1);
+  while (!text.empty() && is_white(text.back())) text.remove_suffix(1);
+  bool negative = !text.empty() && text.front() == '-';
+  if (!text.empty() && (text.front() == '-' || text.front() == '+')) text.remove_prefix(1);
+  if (text.empty() || text.size() > 10) return std::nullopt;
+  std::int64_t value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    value = value * 10 + (c - '0');
+  }
+  if (negative) value = -value;
+  if (value < std::numeric_limits<std::int32_t>::min() || value > std::numeric_limits<std::int32_t>::max()) {
+    return std::nullopt;
+  }
+  return static_cast<std::int32_t>(value);
+}
+
+// The value under `key`: the map first, then the preference-store mirror.
+std::optional<std::string> Lookup(const std::string& key) {
+  if (S().pairs) {
+    if (const std::string* value = S().pairs->Find(key)) return *value;
+  }
+  if (PreferenceStore::HasKey(key)) return PreferenceStore::GetString(key);
+  return std::nullopt;
+}
+
+void Store(const std::string& key, std::string text) {
+  if (!S().pairs) return;
+  PreferenceStore::SetString(key, text);
+  S().pairs->Set(key, std::move(text));
+  SavedData::SetModified();
+}
+
+std::string ReplaceAll(std::string text, std::string_view from, std::string_view to) {
+  for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
+    text.replace(at, from.size(), to);
+  }
+  return text;
+}
+
+// Nearest integer, halves to the even neighbour, clamped to 32 bits.
+std::int32_t RoundHalfToEven(double value) {
+  if (std::isnan(value)) return 0;
+  double floor = std::floor(value);
+  double rest = value - floor;
+  double rounded = rest > 0.5 ? floor + 1 : rest < 0.5 ? floor : (std::fmod(floor, 2.0) == 0 ? floor : floor + 1);
+  if (rounded >= static_cast<double>(std::numeric_limits<std::int32_t>::max())) return std::numeric_limits<std::int32_t>::max();
+  if (rounded <= static_cast<double>(std::numeric_limits<std::int32_t>::min())) return std::numeric_limits<std::int32_t>::min();
+  return static_cast<std::int32_t>(rounded);
+}
+
+// Three digits of the current millisecond, then 13 of 0-9 and A-Z drawn from the system's
+// entropy source: the engine's seeded generator would give every install the same id.
+std::string NewPlayerId() {
+  auto now = std::chrono::system_clock::now().time_since_epoch();
+  auto millisecond = std::chrono::duration_cast<std::chrono::milliseconds>(now).count() % 1000;
+  std::string id = std::to_string(1000 + millisecond).substr(1);
+  std::random_device entropy;
+  std::uniform_int_distribution<int> draw(48, 83);
+  for (int i = 0; i < 13; ++i) {
+    int code = draw(entropy);
+    if (code > 57) code += 7;
+    id.push_back(static_cast<char>(code));
+  }
+  return id;
+}
+
+double SecondsSinceEpoch() {
+  auto now = std::chrono::system_clock::now().time_since_epoch();
+  return std::chrono::duration<double>(now).count();
+}
+
+// Left behind when a save was cut off between creating and renaming one of these names.
+void RemoveInterruptedWrites() {
+  std::error_code error;
+  for (const fs::directory_entry& entry : fs::directory_iterator(engine::Paths::PersistentDataPath(), error)) {
+    const std::string name = entry.path().filename().string();
+    for (const char* file : {SavedData::SAVED_DATA_FILE, SavedData::SAVED_DATA_FILE_TEMP, SavedData::SAVED_DATA_FILE_BACKUP}) {
+      const std::string base(file);
+      if (name.rfind(base + ".new.", 0) == 0 || name.rfind(base + ".link.", 0) == 0) {
+        engine::Files::Remove(entry.path());
+      }
+    }
+  }
+}
+
+}  // namespace
+
+void SavedData::Init() {
+  SavedDataState& state = S();
+  state.pairs.emplace();
+  state.player_id.reset();
+  state.has_modifications = false;
+  state.session_num = 1;
+  state.total_play_time = 0;
+  state.first_launch_timestamp = 0;
+  state.first_launch_version_code = 0;
+  state.error_counter = 0;
+  RemoveInterruptedWrites();
+
+  const std::string current_dir = engine::Paths::PersistentDataPath().string();
+  const std::string dir = PreferenceStore::GetString(kDataPathKey, current_dir);
+  if (dir != current_dir) {
+    SendAnalyticsEvent(kRecoveredEvent, kRecoveredCause, "data_path_changed");
+    PreferenceStore::SetString(kDataPathKey, current_dir);
+  }
+  const bool main_exists = engine::Files::Exists(fs::path(dir) / SAVED_DATA_FILE);
+  if (main_exists) {
+    for (SavedDataParserPair& pair : GetSavedData().pairs) state.pairs->Set(pair.k, std::move(pair.v));
+  }
+
+  if (!state.pairs->empty() || PreferenceStore::GetString(kHasBackupKey, "0") != "0") {
+    state.first_run = false;
+    state.player_id = GetString("player_id", std::nullopt);
+    state.session_num = GetInt("session_num", 0) + 1;
+    state.total_play_time = GetInt("total_play_time", 0);
+    state.first_launch_timestamp = GetDouble("first_launch_timestamp", 0);
+    state.first_launch_version_code = GetInt("first_launch_version_code", 0);
+    if (state.pairs->empty()) {
+      SendAnalyticsEvent(kRecoveredEvent, kRecoveredCause, main_exists ? "file_parse_failed" : "file_does_not_exist");
+    } else if (PreferenceStore::GetString(kHasBackupKey, "0") == "0") {
+      // Saved by a build without the mirror: make the mirror complete now.
+      for (const auto& [key, value] : *state.pairs) PreferenceStore::SetString(key, value);
+    }
+  } else {
+    state.first_run = true;
+    state.first_launch_timestamp = SecondsSinceEpoch();
+    state.first_launch_version_code = SystemUtils::ConvertVersionStringToCode(engine::DeviceInfo::Get().appVersion);
+    engine::Log::Info("SavedData doesn't exist, creating new.");
+    state.player_id = NewPlayerId();
+    PreferenceStore::SetString(kDataPathKey, current_dir);
+  }
+
+  Save();
+  PreferenceStore::SetString(kHasBackupKey, "1");
+  state.initialized = true;
+}
+
+bool SavedData::HasKey(const std::string& key) {
+  if (!S().initialized) Init();
+  return S().pairs->Contains(key) || PreferenceStore::HasKey(key);
+}
+
+void SavedData::SetInt(const std::string& key, std::int32_t val) { Store(key, std::to_string(val)); }
+
+std::int32_t SavedData::GetInt(const std::string& key, std::int32_t default_val) {
+  std::optional<std::string> text = Lookup(key);
+  if (!text) return default_val;
+  return ParseStoredInt(*text).value_or(default_val);
+}
+
+void SavedData::SetDouble(const std::string& key, double val) { Store(key, MathUtils::FormatDouble(val)); }
+
+double SavedData::GetDouble(const std::string& key, double default_val) {
+  std::optional<std::string> text = Lookup(key);
+  if (!text) return default_val;
+  return MathUtils::ParseDouble(*text, default_val);
+}
+
+void SavedData::SetString(const std::string& key, const std::string& val) { Store(key, val); }
+
+std::string SavedData::GetString(const std::string& key, const std::string& default_val) {
+  return Lookup(key).value_or(default_val);
+}
+
+std::optional<std::string> SavedData::GetString(const std::string& key, std::nullopt_t) { return Lookup(key); }
+
+void SavedData::SetJSON(const std::string& key, const std::string& val) {
+  SetString(key, ReplaceAll(val, "\"", "\\\""));
+}
+
+std::string SavedData::GetJSON(const std::string& key, const std::string& default_val) {
+  return ReplaceAll(GetString(key, default_val), "\\\"", "\"");
+}
+
+std::optional<std::string> SavedData::GetJSON(const std::string& key, std::nullopt_t) {
+  std::optional<std::string> text = GetString(key, std::nullopt);
+  if (text) *text = ReplaceAll(std::move(*text), "\\\"", "\"");
+  return text;
+}
+
+void SavedData::SetModified() {
+  if (S().has_modifications) return;
+  S().has_modifications = true;
+  S().time_since_first_modification = 0;
+}
+
+void SavedData::Save() {
+  SavedDataState& state = S();
+  if (!state.pairs) return;  // nothing to write before Init
+  SetString("player_id", state.player_id.value_or(""));
+  SetInt("session_num", state.session_num);
+  SetInt("total_play_time", RoundHalfToEven(state.total_play_time));
+  SetDouble("first_launch_timestamp", state.first_launch_timestamp);
+  SetInt("first_launch_version_code", state.first_launch_version_code);
+  SaveToFile(BuildFileText(*state.pairs));
+  if (!PreferenceStore::Save()) engine::Log::Error("SavedData::Save: the preference store could not be written");
+  state.has_modifications = false;
+}
+
+void SavedData::Update() {
+  SavedDataState& state = S();
+  const double frame_time = engine::Time::unscaledDeltaTime;
+  state.total_play_time += frame_time;
+  if (!state.has_modifications) return;
+  state.time_since_first_modification += frame_time;
+  if (state.time_since_first_modification >= AUTOSAVE_TIMEOUT) Save();
+}
+
+void SavedData::Clear() {
+  for (const char* name : {SAVED_DATA_FILE, SAVED_DATA_FILE_TEMP, SAVED_DATA_FILE_BACKUP}) {
+    const fs::path path = DataFile(name);
+    if (!engine::Files::Exists(path)) continue;
+    engine::Log::Info(std::string("Data cleared from ") + name);
+    if (!engine::Files::Remove(path)) engine::Log::Error("SavedData::Clear: could not delete " + path.string());
+  }
+  if (S().pairs) S().pairs->Clear();
+}
+
+bool SavedData::SaveToFile(std::string _data) {
+  const fs::path temp = DataFile(SAVED_DATA_FILE_TEMP);
+  const fs::path main = DataFile(SAVED_DATA_FILE);
+  // The temporary file is flushed and its folder synced before anything relies on it.
+  if (!engine::Files::WriteAtomic(temp, AddPadding(std::move(_data)))) {
+    // Validating and promoting what is left there would bring back an older state.
+    ReportError("SavedData::SaveToFile: could not write " + temp.string());
+    return false;
+  }
+  if (!IsJsonFileValid(temp)) return false;
+  const bool promoted = engine::Files::Exists(main)
+                            ? engine::Files::Replace(temp, main, DataFile(SAVED_DATA_FILE_BACKUP))
+                            : engine::Files::Copy(temp, main);
+  if (!promoted) ReportError("SavedData::SaveToFile: could not replace " + main.string());
+  return promoted;
+}
+
+bool SavedData::IsJsonFileValid(const fs::path& _path) {
+  if (!engine::Files::Exists(_path)) {
+    ReportError("SavedData::IsJsonFileValid: saved data doesn't exists");
+    return false;
+  }
+  std::optional<std::string> text = engine::Files::ReadText(_path);
+  std::string error = "the file could not be read";
+  if (text && ParseSavedData(*text, &error)) return true;
+  ReportError("SavedData::IsJsonFileValid: " + error);
+  return false;
+}
+
+std::optional<SavedDataParserPairs> SavedData::ReadSavedData(const fs::path& _path) {
+  if (!engine::Files::Exists(_path)) return std::nullopt;
+  std::optional<std::string> text = engine::Files::ReadText(_path);
+  std::string error = "the file could not be read";
+  if (text) {
+    if (std::optional<SavedDataParserPairs> records = ParseSavedData(*text, &error)) return records;
+  }
+  ReportError("SavedData::GetSavedData: Failed To read " + _path.string() + " " + error);
+  return std::nullopt;
+}
+
+SavedDataParserPairs SavedData::GetSavedData() {
+  for (const char* name : {SAVED_DATA_FILE, SAVED_DATA_FILE_TEMP, SAVED_DATA_FILE_BACKUP}) {
+    if (std::optional<SavedDataParserPairs> records = ReadSavedData(DataFile(name))) return std::move(*records);
+  }
+  return {};
+}
+
+void SavedData::SendError(const std::string& _message) {
+  SavedDataState& state = S();
+  if (state.error_counter >= ERROR_LIMIT) return;
+  ++state.error_counter;
+  using engine::WebRequest;
+  const std::string url = g_service.event_endpoint + "/v3/insert/temp_event" +
+                          "?title=" + WebRequest::EscapeUrl("test") +
+                          "&bundle_id=" + WebRequest::EscapeUrl(SystemUtils::GetBundleID()) +
+                          "&param1=" + WebRequest::EscapeUrl("saved_data_error_v2") +
+                          "&param2=" + WebRequest::EscapeUrl("error_message") +
+                          "&event_data=" + WebRequest::EscapeUrl(_message);
+  try {
+    WebRequest::Get(url, kErrorReportTimeoutSeconds);  // fire and forget: the answer is not read
+  } catch (const std::exception& error) {
+    engine::Log::Error(std::string("SavedData::SendError: the report could not be sent: ") + error.what());
+  }
+}
+
+void SavedData::SetEventEndpoint(std::string base_address) {
+  while (!base_address.empty() && base_address.back() == '/') base_address.pop_back();
+  g_service.event_endpoint = std::move(base_address);
+}
+
+const std::string& SavedData::event_endpoint() { return g_service.event_endpoint; }
+
+void SavedData::SetAnalyticsEventSink(AnalyticsEventSink sink) {
+  g_service.sink = std::move(sink);
+  if (!g_service.sink) return;
+  std::vector<PendingEvent> pending = std::exchange(g_service.pending_events, {});
+  for (const PendingEvent& event : pending) SendAnalyticsEvent(event.name, event.parameter, event.value);
+}
+
+SavedDataState& SavedData::state() { return S(); }
+
+void SavedData::Reset() { g_service = SavedDataService{}; }
+
+}  // namespace Plumkin

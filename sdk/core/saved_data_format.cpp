@@ -1,0 +1,248 @@
+// The saved-data file's text: writing it from the map and reading it back into records.
+
+#include <exception>
+#include <nlohmann/json.hpp>
+#include <utility>
+
+#include "engine/core/log.h"
+#include "sdk/core/saved_data.h"
+
+namespace Plumkin {
+namespace {
+
+bool IsContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
+
+// Length of the well-formed UTF-8 sequence that starts at text[i] (a byte of 0x80 or more);
+// 0 when it is not one. JSON readers refuse anything else, so such bytes are never written.
+std::size_t Utf8SequenceLength(std::string_view text, std::size_t i) {
+  auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
+  const unsigned char lead = byte(i);
+  std::size_t length = 0;
+  unsigned char low = 0x80, high = 0xBF;  // allowed range of the second byte
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    if (lead == 0xE0) low = 0xA0;  // no overlong forms
+    if (lead == 0xED) high = 0x9F;  // no surrogates
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    if (lead == 0xF0) low = 0x90;
+    if (lead == 0xF4) high = 0x8F;  // nothing above U+10FFFF
+  } else {
+    return 0;
+  }
+  if (i + length > text.size()) return 0;
+  if (byte(i + 1) < low || byte(i + 1) > high) return 0;
+  for (std::size_t k = 2; k < length; ++k) {
+    if (!IsContinuation(byte(i + k))) return 0;
+  }
+  return length;
+}
+
+// Appends `text` as the inside of a JSON string, so that any text reads back as itself. Bytes
+// that are not UTF-8 become U+FFFD; the result is true when there were none.
+bool AppendJsonString(std::string& out, std::string_view text) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  bool clean = true;
+  auto plain = [](unsigned char c) { return c >= 0x20 && c < 0x80 && c != '"' && c != '\\'; };
+  for (std::size_t i = 0; i < text.size();) {
+    std::size_t run = i;
+    while (run < text.size() && plain(static_cast<unsigned char>(text[run]))) ++run;
+    if (run != i) {
+      out.append(text.substr(i, run - i));
+      i = run;
+      continue;
+    }
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c >= 0x80) {
+      std::size_t length = Utf8SequenceLength(text, i);
+      if (length == 0) {
+        out += "\xEF\xBF\xBD";
+        clean = false;
+        ++i;
+      } else {
+        out.append(text.substr(i, length));
+        i += length;
+      }
+      continue;
+    }
+    switch (c) {
+      case '"': out += "\\\""; break;
+      case '\\': out += "\\\\"; break;
+      case '\b': out += "\\b"; break;
+      case '\f': out += "\\f"; break;
+      case '\n': out += "\\n"; break;
+      case '\r': out += "\\r"; break;
+      case '\t': out += "\\t"; break;
+      default:
+        if (c < 0x20) {
+          out += "\\u00";
+          out += kHex[c >> 4];
+          out += kHex[c & 0xF];
+        } else {
+          out += static_cast<char>(c);
+        }
+    }
+    ++i;
+  }
+  return clean;
+}
+
+// Fills the records straight from the parser's events: no document tree is built, nesting costs
+// no recursion, and members the records don't name are skipped.
+class PairsReader final : public nlohmann::json_sax<nlohmann::json> {
+ public:
+  SavedDataParserPairs records;
+  std::string error;
+
+  bool null() override { return Scalar(/*is_null=*/true); }
+  bool boolean(bool) override { return Scalar(false); }
+  bool number_integer(number_integer_t) override { return Scalar(false); }
+  bool number_unsigned(number_unsigned_t) override { return Scalar(false); }
+  bool number_float(number_float_t, const string_t&) override { return Scalar(false); }
+  bool binary(binary_t&) override { return Scalar(false); }
+
+  bool string(string_t& text) override {
+    if (!CheckElement()) return false;
+    switch (std::exchange(slot_, Slot::None)) {
+      case Slot::Key: records.pairs.back().k = std::move(text); return true;
+      case Slot::Value: records.pairs.back().v = std::move(text); return true;
+      case Slot::PairList: return Fail("\"pairs\" is not a list");
+      case Slot::None: return true;
+    }
+    return true;
+  }
+
+  bool start_object(std::size_t) override {
+    if (scopes_.empty()) {
+      scopes_.push_back(Scope::Root);
+      return true;
+    }
+    if (scopes_.back() == Scope::PairList) {
+      records.pairs.emplace_back();
+      scopes_.push_back(Scope::Pair);
+      return true;
+    }
+    if (!Unfilled()) return false;
+    scopes_.push_back(Scope::Skipped);
+    return true;
+  }
+
+  bool key(string_t& name) override {
+    switch (scopes_.back()) {
+      case Scope::Root: slot_ = name == "pairs" ? Slot::PairList : Slot::None; break;
+      case Scope::Pair: slot_ = name == "k" ? Slot::Key : name == "v" ? Slot::Value : Slot::None; break;
+      default: slot_ = Slot::None;
+    }
+    return true;
+  }
+
+  bool start_array(std::size_t) override {
+    if (!CheckElement()) return false;
+    if (slot_ == Slot::PairList) {
+      slot_ = Slot::None;
+      records.pairs.clear();  // a repeated "pairs" member replaces the earlier one
+      scopes_.push_back(Scope::PairList);
+      return true;
+    }
+    if (!Unfilled()) return false;
+    scopes_.push_back(Scope::Skipped);
+    return true;
+  }
+
+  bool end_object() override { return Close(); }
+  bool end_array() override { return Close(); }
+
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& ex) override {
+    if (error.empty()) error = ex.what();
+    return false;
+  }
+
+ private:
+  enum class Scope { Root, PairList, Pair, Skipped };
+  // What the value after the current member name fills.
+  enum class Slot { None, PairList, Key, Value };
+
+  bool Fail(std::string message) {
+    error = std::move(message);
+    return false;
+  }
+  // A value other than an object where it must be one.
+  bool CheckElement() {
+    if (scopes_.empty()) return Fail("the saved data is not a JSON object");
+    if (scopes_.back() == Scope::PairList) return Fail("an element of \"pairs\" is not an object");
+    return true;
+  }
+  // A nested value that fills nothing; a member the records name must not hold one.
+  bool Unfilled() {
+    switch (std::exchange(slot_, Slot::None)) {
+      case Slot::PairList: return Fail("\"pairs\" is not a list");
+      case Slot::Key:
+      case Slot::Value: return Fail("a key or value is not text");
+      case Slot::None: return true;
+    }
+    return true;
+  }
+  bool Scalar(bool is_null) {
+    if (!CheckElement()) return false;
+    Slot slot = std::exchange(slot_, Slot::None);
+    if (slot == Slot::None || is_null) return true;  // a null member leaves the record's default
+    return Fail(slot == Slot::PairList ? "\"pairs\" is not a list" : "a key or value is not text");
+  }
+  bool Close() {
+    scopes_.pop_back();
+    return true;
+  }
+
+  std::vector<Scope> scopes_;
+  Slot slot_ = Slot::None;
+};
+
+}  // namespace
+
+std::string SavedData::BuildFileText(const InsertionOrderedMap& pairs) {
+  std::string text = "{\n\t\"pairs\":[";
+  bool first = true;
+  for (const auto& [key, value] : pairs) {
+    if (!first) text += ",";
+    first = false;
+    text += "\n\t\t{\n\t\t\t\"k\":\"";
+    bool clean = AppendJsonString(text, key);
+    text += "\",\n\t\t\t\"v\":\"";
+    clean = AppendJsonString(text, value) && clean;
+    text += "\"\n\t\t}";
+    if (!clean) {
+      engine::Log::Warning("SavedData: the pair \"" + key + "\" holds bytes that are not UTF-8 text; they are saved as U+FFFD");
+    }
+  }
+  text += "\n\t]\n}";
+  return text;
+}
+
+std::string SavedData::AddPadding(std::string _file_data) {
+  if (_file_data.size() < PADDED_FILE_SIZE) {
+    _file_data += "\n";
+    _file_data.append(PADDED_FILE_SIZE - _file_data.size(), ' ');
+  }
+  return _file_data;
+}
+
+std::optional<SavedDataParserPairs> SavedData::ParseSavedData(std::string_view text, std::string* error) {
+  // The padding is JSON white space; trimming it first spares the parser most of a small file.
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\n' || text.back() == '\t' || text.back() == '\r')) {
+    text.remove_suffix(1);
+  }
+  PairsReader reader;
+  bool parsed = false;
+  try {
+    parsed = nlohmann::json::sax_parse(text, &reader);
+  } catch (const std::exception& ex) {
+    reader.error = ex.what();
+  }
+  if (parsed && reader.error.empty()) return std::move(reader.records);
+  if (error != nullptr) *error = reader.error.empty() ? "the saved data could not be read" : reader.error;
+  return std::nullopt;
+}
+
+}  // namespace Plumkin

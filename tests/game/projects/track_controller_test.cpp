@@ -1,0 +1,153 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/runtime.h"
+#include "engine/render/mesh_renderer.h"
+#include "game/projects/track.h"
+#include "game/projects/track_controller.h"
+#include "tests/support/level_builder.h"
+
+namespace game {
+namespace {
+
+using testing_support::LevelBuilder;
+using testing_support::RunFrames;
+
+// Stations on a small map; tracks are added per case.
+class TrackControllerTest : public ::testing::Test {
+ protected:
+  TrackControllerTest() {
+    level.Catalogue({ResourceTypes::wood});
+    for (const char* name : {"A", "B", "C", "D"})
+      stations.push_back(level.AddStation(name, {static_cast<float>(name[0] - 'A') * 3, 0}).station);
+    tracks = level.Tracks();
+  }
+
+  Station* S(char name) const { return stations[static_cast<std::size_t>(name - 'A')]; }
+
+  std::string Route(char from, char to, bool onlyBuilt, bool scenario = false) {
+    std::string names;
+    for (const Station* s : tracks->GetShortestRouteBetweenStations(S(from), S(to), onlyBuilt, scenario))
+      names += s->gameObject()->name();
+    return names.empty() ? "none" : names;
+  }
+
+  engine::Runtime runtime;
+  LevelBuilder level;
+  std::vector<Station*> stations;
+  TrackController* tracks = nullptr;
+};
+
+TEST_F(TrackControllerTest, TheCheaperRouteWinsAndAnEqualLaterRouteNeverReplacesTheFirst) {
+  struct Case {
+    float acLength;
+    const char* route;
+  };
+  level.AddTrack(S('A'), S('B'), 5, true);
+  level.AddTrack(S('B'), S('C'), 5, true);
+  Track* ac = level.AddTrack(S('A'), S('C'), 12, true);
+  level.Build();
+  RunFrames(runtime, 1);
+  for (const Case c : {Case{12, "ABC"}, Case{10, "AC"}, Case{9, "AC"}, Case{10.5f, "ABC"}}) {
+    ac->lengh = c.acLength;
+    EXPECT_EQ(Route('A', 'C', true), c.route) << c.acLength;
+  }
+  ac->lengh = 10;
+  EXPECT_EQ(Route('C', 'A', true), "CA") << "A is reached directly first; the equal route through B never replaces it";
+}
+
+TEST_F(TrackControllerTest, OnlyBuiltTrackCountsWhenAsked) {
+  level.AddTrack(S('A'), S('B'), 1, true);
+  Track* bc = level.AddTrack(S('B'), S('C'), 1, false);
+  level.Build();
+  RunFrames(runtime, 1);
+  EXPECT_EQ(Route('A', 'C', true), "none");
+  EXPECT_EQ(Route('A', 'C', false), "ABC");
+  bc->startedBuilding = true;
+  EXPECT_EQ(Route('A', 'C', true), "none") << "a started track is still unbuilt";
+  bc->TrackBuilt();
+  EXPECT_EQ(Route('A', 'C', true), "ABC");
+  EXPECT_EQ(Route('A', 'D', false), "none");
+  EXPECT_EQ(Route('D', 'D', true), "D");
+}
+
+TEST_F(TrackControllerTest, RailAndAqueductNetworksNeverMix) {
+  level.AddTrack(S('A'), S('B'), 1, true);
+  level.AddTrack(S('B'), S('C'), 1, true, /*aqueduct=*/true);
+  level.Build();
+  RunFrames(runtime, 1);
+  EXPECT_EQ(Route('A', 'C', false, false), "none");
+  EXPECT_EQ(Route('A', 'C', false, true), "none");
+  EXPECT_EQ(Route('B', 'C', true, true), "BC");
+  EXPECT_EQ(Route('A', 'B', true, true), "none");
+  EXPECT_EQ(tracks->GetTrack(S('B'), S('C'), false), nullptr);
+  EXPECT_NE(tracks->GetTrack(S('C'), S('B'), true), nullptr);
+}
+
+TEST_F(TrackControllerTest, GetTrackTakesTheFirstJoiningTrackInEitherDirection) {
+  Track* ab = level.AddTrack(S('A'), S('B'), 1, false);
+  level.AddTrack(S('B'), S('A'), 2, false);
+  level.Build();
+  EXPECT_EQ(tracks->GetTrack(S('B'), S('A'), false), ab);
+  EXPECT_EQ(tracks->GetTrack(S('A'), S('C'), false), nullptr);
+}
+
+TEST_F(TrackControllerTest, StepsRunFromTheFirstEndAndReverseFromAnyOther) {
+  Track* ab = level.AddTrack(S('A'), S('B'), 1, false);
+  ab->trackSteps = {{0, 0}, {1, 1}, {2, 0}};
+  level.Build();
+  EXPECT_EQ(&ab->GetTrackSteps(S('A')), &ab->trackSteps) << "the track's own list";
+  const std::vector<engine::Vec2>& back = ab->GetTrackSteps(S('B'));
+  ASSERT_EQ(back.size(), 3u);
+  EXPECT_FLOAT_EQ(back[0].x, 2);
+  EXPECT_FLOAT_EQ(back[2].x, 0);
+  EXPECT_NE(&back, &ab->trackSteps);
+  EXPECT_FLOAT_EQ(ab->GetTrackSteps(nullptr)[0].x, 2);
+  EXPECT_FLOAT_EQ(ab->GetTrackSteps(S('C'))[0].x, 2);
+}
+
+TEST_F(TrackControllerTest, TracksLeftToBuildAndBuildableEndsSkipStartedAndBuiltTracks) {
+  Track* ab = level.AddTrack(S('A'), S('B'), 1, false);
+  level.AddTrack(S('C'), S('A'), 1, false);
+  level.AddTrack(S('A'), S('D'), 1, true);
+  level.Build();
+  RunFrames(runtime, 1);
+  EXPECT_EQ(tracks->TracksLeftToBuild(S('A'), false), 2);
+  EXPECT_EQ(tracks->GetStationsWhereTrackCanBeBuilt(S('A'), false), (std::vector<Station*>{S('B'), S('C')}));
+  ab->startedBuilding = true;
+  EXPECT_EQ(tracks->TracksLeftToBuild(S('A'), false), 1);
+  EXPECT_EQ(tracks->GetStationsWhereTrackCanBeBuilt(S('A'), false), (std::vector<Station*>{S('C')}));
+  EXPECT_EQ(tracks->GetAllTrackOfStation(S('A'), false).size(), 3u);
+}
+
+TEST_F(TrackControllerTest, TracksShowHiddenPreviewedAndBuilt) {
+  Track* ab = level.AddTrack(S('A'), S('B'), 1, false);
+  Track* bc = level.AddTrack(S('B'), S('C'), 1, true);
+  level.Build();
+  RunFrames(runtime, 1);
+  EXPECT_FALSE(ab->trackSprite->enabled());
+  EXPECT_TRUE(bc->trackBuilt && bc->startedBuilding);
+  EXPECT_TRUE(bc->trackSprite->enabled());
+  tracks->startStationOfCurrentProject = S('A');
+  tracks->PreviewTrack(S('B'));
+  EXPECT_TRUE(ab->trackSprite->enabled());
+  EXPECT_FLOAT_EQ(ab->trackSprite->materialColor.a, Track::kPreviewAlpha);
+  tracks->HideAllTracks();
+  EXPECT_FALSE(ab->trackSprite->enabled());
+  EXPECT_TRUE(bc->trackSprite->enabled()) << "built tracks are never hidden";
+}
+
+TEST_F(TrackControllerTest, ReplacingAStationRenamesTrackEndsInBothNetworks) {
+  Track* ab = level.AddTrack(S('A'), S('B'), 1, false);
+  Track* ca = level.AddTrack(S('C'), S('A'), 1, false, true);
+  level.Build();
+  tracks->ReplaceStationWithAnother(S('A'), S('D'));
+  EXPECT_TRUE(ab->ConnectsStations(S('B'), S('D')));
+  EXPECT_TRUE(ca->ConnectsStations(S('D'), S('C')));
+  EXPECT_EQ(ab->GetOtherStation(S('A')), nullptr);
+}
+
+}  // namespace
+}  // namespace game

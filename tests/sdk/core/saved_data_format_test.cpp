@@ -1,0 +1,79 @@
+#include <gtest/gtest.h>
+
+#include "sdk/core/saved_data.h"
+
+namespace Plumkin {
+namespace {
+
+TEST(SavedDataFormatTest, TheFileTextListsThePairsInMapOrder) {
+  InsertionOrderedMap pairs;
+  EXPECT_EQ(SavedData::BuildFileText(pairs), "{\n\t\"pairs\":[\n\t]\n}");
+  pairs.Set("b", "1");
+  pairs.Set("a", "x");
+  pairs.Set("b", "2");  // keeps its first place
+  EXPECT_EQ(SavedData::BuildFileText(pairs),
+            "{\n\t\"pairs\":[\n\t\t{\n\t\t\t\"k\":\"b\",\n\t\t\t\"v\":\"2\"\n\t\t},"
+            "\n\t\t{\n\t\t\t\"k\":\"a\",\n\t\t\t\"v\":\"x\"\n\t\t}\n\t]\n}");
+}
+
+TEST(SavedDataFormatTest, ValuesAreWrittenAsJsonStrings) {
+  InsertionOrderedMap pairs;
+  pairs.Set("k", std::string("\"\\/\b\f\n\r\t\x01\x7f") + '\0');
+  EXPECT_EQ(SavedData::BuildFileText(pairs),
+            "{\n\t\"pairs\":[\n\t\t{\n\t\t\t\"k\":\"k\",\n\t\t\t\"v\":\"\\\"\\\\/\\b\\f\\n\\r\\t\\u0001\x7f\\u0000\"\n\t\t}\n\t]\n}");
+}
+
+TEST(SavedDataFormatTest, PaddingMakesShortTextsExactlyTheFileSize) {
+  const std::string padded = SavedData::AddPadding("{}");
+  ASSERT_EQ(padded.size(), SavedData::PADDED_FILE_SIZE);
+  EXPECT_EQ(padded.substr(0, 3), "{}\n");
+  EXPECT_EQ(padded.find_first_not_of(' ', 3), std::string::npos);
+  EXPECT_EQ(SavedData::AddPadding(std::string(99999, 'a')).size(), SavedData::PADDED_FILE_SIZE);
+  const std::string long_text(SavedData::PADDED_FILE_SIZE + 5, 'a');
+  EXPECT_EQ(SavedData::AddPadding(long_text), long_text);
+}
+
+TEST(SavedDataFormatTest, ReadingKeepsRecordOrderAndIgnoresUnknownMembers) {
+  std::optional<SavedDataParserPairs> records = SavedData::ParseSavedData(
+      R"({"version":{"x":[1,{"k":"no"}]},"pairs":[{"k":"b","v":"2","extra":[{}]},{"v":"only value"},{"k":"n","v":null}]} )"
+      "\n     ");
+  ASSERT_TRUE(records);
+  ASSERT_EQ(records->pairs.size(), 3u);
+  EXPECT_EQ(records->pairs[0].k, "b");
+  EXPECT_EQ(records->pairs[0].v, "2");
+  EXPECT_EQ(records->pairs[1].k, "");
+  EXPECT_EQ(records->pairs[1].v, "only value");
+  EXPECT_EQ(records->pairs[2].v, "");
+  EXPECT_TRUE(SavedData::ParseSavedData("{}")->pairs.empty());
+}
+
+TEST(SavedDataFormatTest, TextThatIsNotSavedDataIsRefusedWithAMessage) {
+  const std::vector<std::string> bad = {
+      "",
+      "[]",
+      "\"text\"",
+      R"({"pairs":{}})",
+      R"({"pairs":"none"})",
+      R"({"pairs":[1]})",
+      R"({"pairs":[[]]})",
+      R"({"pairs":[{"k":5}]})",
+      R"({"pairs":[{"k":"a","v":{}}]})",
+      R"({"pairs":[{"k":"a","v":"b"}]} trailing)",
+      "{\"pairs\":[{\"k\":\"a\",\"v\":\"b\xFF\"}]}",
+      "{\"pairs\":[{\"k\":\"a\",\"v\":\"tab\there\"}]}",
+      R"({"pairs":[{"k":"a","v":"b"})",
+  };
+  for (const std::string& text : bad) {
+    std::string error;
+    EXPECT_FALSE(SavedData::ParseSavedData(text, &error)) << text;
+    EXPECT_FALSE(error.empty()) << text;
+  }
+}
+
+TEST(SavedDataFormatTest, DeepNestingIsSkippedWithoutRecursion) {
+  const std::string deep = "{\"other\":" + std::string(200000, '[') + std::string(200000, ']') + ",\"pairs\":[]}";
+  EXPECT_TRUE(SavedData::ParseSavedData(deep));
+}
+
+}  // namespace
+}  // namespace Plumkin
