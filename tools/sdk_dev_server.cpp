@@ -201,6 +201,9 @@ int main(int argc, char** argv) {
   }
 
   // Ctrl-C and termination are taken by one thread that stops the server cleanly.
+  // A shell may start a background job with SIGINT ignored; ignored signals never reach sigwait.
+  signal(SIGINT, SIG_DFL);
+  signal(SIGTERM, SIG_DFL);
   sigset_t stop_signals;
   sigemptyset(&stop_signals);
   sigaddset(&stop_signals, SIGINT);

@@ -14,6 +14,7 @@
 #include "engine/ui/interface.h"
 #include "game/flow/flow_components.h"
 #include "game/presentation/presentation_components.h"
+#include "game/progression/progression_components.h"
 #include "game/projects/project_components.h"
 #include "game/workers/worker_components.h"
 #include "game/world/station_canvas.h"
@@ -44,6 +45,7 @@ void RegisterAllComponents() {
   game::RegisterWorkerComponents();
   game::RegisterProjectComponents();
   game::RegisterFlowComponents();
+  game::RegisterProgressionComponents();
   game::RegisterPresentationComponents();
   RegisterDemoComponents();
 }

@@ -176,7 +176,8 @@ void TweenSystem::AdvanceTweens(float dt) {
         continue;
       }
     }
-    const double local = s->elapsed - s->delay;
+    // The delay may be reached within kEpsilon with elapsed still just short of it.
+    const double local = std::max(0.0, s->elapsed - s->delay);
     const bool endless = s->loops < 0 && s->duration > 0;
     if (!endless && local + kEpsilon >= s->duration * s->loops) {
       s->done = true;

@@ -26,7 +26,8 @@ enum Style : unsigned {
   kCurrency = 1u << 8,
 };
 // What a culture's plain number reading allows.
-constexpr unsigned kFloatAndThousands = kLeadingWhite | kTrailingWhite | kLeadingSign | kDecimalPoint | kExponent | kThousands;
+constexpr unsigned kFloatAndThousands =
+    kLeadingWhite | kTrailingWhite | kLeadingSign | kDecimalPoint | kExponent | kThousands;
 constexpr unsigned kAnyStyle = kFloatAndThousands | kTrailingSign | kParentheses | kCurrency;
 
 const CultureInfo* g_culture_info = nullptr;

@@ -114,8 +114,10 @@ std::int32_t RoundHalfToEven(double value) {
   double floor = std::floor(value);
   double rest = value - floor;
   double rounded = rest > 0.5 ? floor + 1 : rest < 0.5 ? floor : (std::fmod(floor, 2.0) == 0 ? floor : floor + 1);
-  if (rounded >= static_cast<double>(std::numeric_limits<std::int32_t>::max())) return std::numeric_limits<std::int32_t>::max();
-  if (rounded <= static_cast<double>(std::numeric_limits<std::int32_t>::min())) return std::numeric_limits<std::int32_t>::min();
+  if (rounded >= static_cast<double>(std::numeric_limits<std::int32_t>::max()))
+    return std::numeric_limits<std::int32_t>::max();
+  if (rounded <= static_cast<double>(std::numeric_limits<std::int32_t>::min()))
+    return std::numeric_limits<std::int32_t>::min();
   return static_cast<std::int32_t>(rounded);
 }
 
@@ -145,7 +147,8 @@ void RemoveInterruptedWrites() {
   std::error_code error;
   for (const fs::directory_entry& entry : fs::directory_iterator(engine::Paths::PersistentDataPath(), error)) {
     const std::string name = entry.path().filename().string();
-    for (const char* file : {SavedData::SAVED_DATA_FILE, SavedData::SAVED_DATA_FILE_TEMP, SavedData::SAVED_DATA_FILE_BACKUP}) {
+    for (const char* file :
+         {SavedData::SAVED_DATA_FILE, SavedData::SAVED_DATA_FILE_TEMP, SavedData::SAVED_DATA_FILE_BACKUP}) {
       const std::string base(file);
       if (name.rfind(base + ".new.", 0) == 0 || name.rfind(base + ".link.", 0) == 0) {
         engine::Files::Remove(entry.path());
@@ -339,12 +342,11 @@ void SavedData::SendError(const std::string& _message) {
   if (state.error_counter >= ERROR_LIMIT) return;
   ++state.error_counter;
   using engine::WebRequest;
-  const std::string url = g_service.event_endpoint + "/v3/insert/temp_event" +
-                          "?title=" + WebRequest::EscapeUrl("test") +
-                          "&bundle_id=" + WebRequest::EscapeUrl(SystemUtils::GetBundleID()) +
-                          "&param1=" + WebRequest::EscapeUrl("saved_data_error_v2") +
-                          "&param2=" + WebRequest::EscapeUrl("error_message") +
-                          "&event_data=" + WebRequest::EscapeUrl(_message);
+  const std::string url =
+      g_service.event_endpoint + "/v3/insert/temp_event" + "?title=" + WebRequest::EscapeUrl("test") +
+      "&bundle_id=" + WebRequest::EscapeUrl(SystemUtils::GetBundleID()) +
+      "&param1=" + WebRequest::EscapeUrl("saved_data_error_v2") + "&param2=" + WebRequest::EscapeUrl("error_message") +
+      "&event_data=" + WebRequest::EscapeUrl(_message);
   try {
     WebRequest::Get(url, kErrorReportTimeoutSeconds);  // fire and forget: the answer is not read
   } catch (const std::exception& error) {

@@ -27,11 +27,11 @@ struct SavedDataState {
   std::optional<std::string> player_id;  // null before Init
   bool first_run = false;
   std::int32_t session_num = 0;
-  double total_play_time = 0;          // seconds over all sessions
-  double first_launch_timestamp = 0;   // seconds since 1970-01-01 UTC
+  double total_play_time = 0;         // seconds over all sessions
+  double first_launch_timestamp = 0;  // seconds since 1970-01-01 UTC
   std::int32_t first_launch_version_code = 0;
   bool initialized = false;
-  std::int32_t error_counter = 0;      // error reports sent by this process
+  std::int32_t error_counter = 0;            // error reports sent by this process
   std::optional<InsertionOrderedMap> pairs;  // absent until Init creates it
   bool has_modifications = false;
   double time_since_first_modification = 0;

@@ -23,7 +23,7 @@ std::size_t Utf8SequenceLength(std::string_view text, std::size_t i) {
     length = 2;
   } else if (lead >= 0xE0 && lead <= 0xEF) {
     length = 3;
-    if (lead == 0xE0) low = 0xA0;  // no overlong forms
+    if (lead == 0xE0) low = 0xA0;   // no overlong forms
     if (lead == 0xED) high = 0x9F;  // no surrogates
   } else if (lead >= 0xF0 && lead <= 0xF4) {
     length = 4;
@@ -68,13 +68,27 @@ bool AppendJsonString(std::string& out, std::string_view text) {
       continue;
     }
     switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\b': out += "\\b"; break;
-      case '\f': out += "\\f"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
+      case '"':
+        out += "\\\"";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\b':
+        out += "\\b";
+        break;
+      case '\f':
+        out += "\\f";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
       default:
         if (c < 0x20) {
           out += "\\u00";
@@ -106,10 +120,16 @@ class PairsReader final : public nlohmann::json_sax<nlohmann::json> {
   bool string(string_t& text) override {
     if (!CheckElement()) return false;
     switch (std::exchange(slot_, Slot::None)) {
-      case Slot::Key: records.pairs.back().k = std::move(text); return true;
-      case Slot::Value: records.pairs.back().v = std::move(text); return true;
-      case Slot::PairList: return Fail("\"pairs\" is not a list");
-      case Slot::None: return true;
+      case Slot::Key:
+        records.pairs.back().k = std::move(text);
+        return true;
+      case Slot::Value:
+        records.pairs.back().v = std::move(text);
+        return true;
+      case Slot::PairList:
+        return Fail("\"pairs\" is not a list");
+      case Slot::None:
+        return true;
     }
     return true;
   }
@@ -131,9 +151,14 @@ class PairsReader final : public nlohmann::json_sax<nlohmann::json> {
 
   bool key(string_t& name) override {
     switch (scopes_.back()) {
-      case Scope::Root: slot_ = name == "pairs" ? Slot::PairList : Slot::None; break;
-      case Scope::Pair: slot_ = name == "k" ? Slot::Key : name == "v" ? Slot::Value : Slot::None; break;
-      default: slot_ = Slot::None;
+      case Scope::Root:
+        slot_ = name == "pairs" ? Slot::PairList : Slot::None;
+        break;
+      case Scope::Pair:
+        slot_ = name == "k" ? Slot::Key : name == "v" ? Slot::Value : Slot::None;
+        break;
+      default:
+        slot_ = Slot::None;
     }
     return true;
   }
@@ -177,10 +202,13 @@ class PairsReader final : public nlohmann::json_sax<nlohmann::json> {
   // A nested value that fills nothing; a member the records name must not hold one.
   bool Unfilled() {
     switch (std::exchange(slot_, Slot::None)) {
-      case Slot::PairList: return Fail("\"pairs\" is not a list");
+      case Slot::PairList:
+        return Fail("\"pairs\" is not a list");
       case Slot::Key:
-      case Slot::Value: return Fail("a key or value is not text");
-      case Slot::None: return true;
+      case Slot::Value:
+        return Fail("a key or value is not text");
+      case Slot::None:
+        return true;
     }
     return true;
   }
@@ -213,7 +241,8 @@ std::string SavedData::BuildFileText(const InsertionOrderedMap& pairs) {
     clean = AppendJsonString(text, value) && clean;
     text += "\"\n\t\t}";
     if (!clean) {
-      engine::Log::Warning("SavedData: the pair \"" + key + "\" holds bytes that are not UTF-8 text; they are saved as U+FFFD");
+      engine::Log::Warning("SavedData: the pair \"" + key +
+                           "\" holds bytes that are not UTF-8 text; they are saved as U+FFFD");
     }
   }
   text += "\n\t]\n}";

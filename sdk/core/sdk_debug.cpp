@@ -18,7 +18,7 @@ struct SDKDebugState {
 SDKDebugState g_state;
 
 constexpr std::array<std::string_view, SDKDebug::SERVICE_COUNT> kNames{
-    "PlumkinAds",    "Chartboost",   "SuperAwesome", "Kidoz",     "IronSourceMediation",
+    "PlumkinAds",     "Chartboost",  "SuperAwesome", "Kidoz",     "IronSourceMediation",
     "AdMobMediation", "ApplovinMAX", "StatsTracker", "HuaweiAds", "Subscription",
 };
 

@@ -203,9 +203,15 @@ class DateReader {
     }
     int y = 0, m = 0, d = 0;
     switch (culture_.date_order) {
-      case CultureInfo::DateOrder::MonthDayYear: m = fields[0], d = fields[1], y = fields[2]; break;
-      case CultureInfo::DateOrder::DayMonthYear: d = fields[0], m = fields[1], y = fields[2]; break;
-      case CultureInfo::DateOrder::YearMonthDay: y = fields[0], m = fields[1], d = fields[2]; break;
+      case CultureInfo::DateOrder::MonthDayYear:
+        m = fields[0], d = fields[1], y = fields[2];
+        break;
+      case CultureInfo::DateOrder::DayMonthYear:
+        d = fields[0], m = fields[1], y = fields[2];
+        break;
+      case CultureInfo::DateOrder::YearMonthDay:
+        y = fields[0], m = fields[1], d = fields[2];
+        break;
     }
     int year_width = culture_.date_order == CultureInfo::DateOrder::YearMonthDay ? widths[0] : widths[2];
     if (year_width == 2) {
@@ -240,7 +246,8 @@ std::optional<DateTime> ParseDateLogged(std::string_view text, const CultureInfo
 std::string LanguageKey(std::string_view name) {
   std::string key;
   for (char c : name) {
-    if (std::isalpha(static_cast<unsigned char>(c))) key.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
+    if (std::isalpha(static_cast<unsigned char>(c)))
+      key.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
   }
   return key;
 }
@@ -250,14 +257,14 @@ struct LanguageCode {
   const char* code;
 };
 constexpr std::array<LanguageCode, 40> kLanguageCodes{{
-    {"Afrikaans", "af"}, {"Arabic", "ar"},    {"Basque", "eu"},     {"Belarusian", "be"},    {"Bulgarian", "bg"},
-    {"Catalan", "ca"},   {"Chinese", "zh"},   {"Czech", "cs"},      {"Danish", "da"},        {"Dutch", "nl"},
-    {"English", "en"},   {"Estonian", "et"},  {"Faroese", "fo"},    {"Finnish", "fi"},       {"French", "fr"},
-    {"German", "de"},    {"Greek", "el"},     {"Hebrew", "he"},     {"Hungarian", "hu"},     {"Icelandic", "is"},
-    {"Indonesian", "id"}, {"Italian", "it"},  {"Japanese", "ja"},   {"Korean", "ko"},        {"Latvian", "lv"},
-    {"Lithuanian", "lt"}, {"Norwegian", "no"}, {"Polish", "pl"},    {"Portuguese", "pt"},    {"Romanian", "ro"},
-    {"Russian", "ru"},   {"Serbo-Croatian", "sr"}, {"Slovak", "sk"}, {"Slovenian", "sl"},    {"Spanish", "es"},
-    {"Swedish", "sv"},   {"Thai", "th"},      {"Turkish", "tr"},    {"Ukrainian", "uk"},     {"Vietnamese", "vi"},
+    {"Afrikaans", "af"},  {"Arabic", "ar"},         {"Basque", "eu"},   {"Belarusian", "be"}, {"Bulgarian", "bg"},
+    {"Catalan", "ca"},    {"Chinese", "zh"},        {"Czech", "cs"},    {"Danish", "da"},     {"Dutch", "nl"},
+    {"English", "en"},    {"Estonian", "et"},       {"Faroese", "fo"},  {"Finnish", "fi"},    {"French", "fr"},
+    {"German", "de"},     {"Greek", "el"},          {"Hebrew", "he"},   {"Hungarian", "hu"},  {"Icelandic", "is"},
+    {"Indonesian", "id"}, {"Italian", "it"},        {"Japanese", "ja"}, {"Korean", "ko"},     {"Latvian", "lv"},
+    {"Lithuanian", "lt"}, {"Norwegian", "no"},      {"Polish", "pl"},   {"Portuguese", "pt"}, {"Romanian", "ro"},
+    {"Russian", "ru"},    {"Serbo-Croatian", "sr"}, {"Slovak", "sk"},   {"Slovenian", "sl"},  {"Spanish", "es"},
+    {"Swedish", "sv"},    {"Thai", "th"},           {"Turkish", "tr"},  {"Ukrainian", "uk"},  {"Vietnamese", "vi"},
 }};
 
 }  // namespace
@@ -277,13 +284,16 @@ std::int32_t SystemUtils::ConvertVersionStringToCode(std::string_view version) {
     std::optional<std::int32_t> part = ParseInt32(version.substr(0, dot));
     if (!part) {
       engine::Log::Error(
-          "SystemUtils.ConvertVersionStringToCode(string version) - string parameter couldn't be converted into an int");
+          "SystemUtils.ConvertVersionStringToCode(string version) - string parameter couldn't be converted into an "
+          "int");
       return -1;
     }
     code = code * 1000 + *part;
     if (code > std::numeric_limits<std::int32_t>::max() || code < std::numeric_limits<std::int32_t>::min()) {
-      engine::Log::Error("SystemUtils.ConvertVersionStringToCode(string version) - CHECKED and CAUGHT: "
-                         "the version code of \"" + std::string(version) + "\" does not fit in 32 bits");
+      engine::Log::Error(
+          "SystemUtils.ConvertVersionStringToCode(string version) - CHECKED and CAUGHT: "
+          "the version code of \"" +
+          std::string(version) + "\" does not fit in 32 bits");
       return -1;
     }
     if (dot == std::string_view::npos) break;
@@ -297,7 +307,8 @@ std::string SystemUtils::ConvertVersionCodeToString(std::int32_t code) {
 }
 
 DateTime SystemUtils::DateTimeParse(std::string_view date_string, DateTime default_date_time) {
-  if (auto date = ParseDateLogged(date_string, CultureInfo::Current())) return GetValidatedDate(*date, default_date_time);
+  if (auto date = ParseDateLogged(date_string, CultureInfo::Current()))
+    return GetValidatedDate(*date, default_date_time);
   if (g_state.current_culture != nullptr) {
     if (auto date = ParseDateLogged(date_string, *g_state.current_culture)) {
       return GetValidatedDate(*date, default_date_time);
@@ -328,8 +339,7 @@ DateTime SystemUtils::GetValidatedDate(DateTime date_to_validate, DateTime defau
   year_month_day swapped{ymd.year(), month(swapped_month), std::chrono::day(swapped_day)};
   if (!swapped.ok()) {
     engine::Log::Warning("GetValidatedDate failed to retrieve alternative date with error: month " +
-                         std::to_string(swapped_month) + " day " + std::to_string(swapped_day) +
-                         " is not a date");
+                         std::to_string(swapped_month) + " day " + std::to_string(swapped_day) + " is not a date");
     return default_date_time;
   }
   // The original is too old, so only a more recent alternative can pass.

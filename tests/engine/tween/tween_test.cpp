@@ -57,6 +57,19 @@ TEST_F(TweenTest, ReachesTheExactEndValueAtDelayPlusDuration) {
   EXPECT_EQ(completions, 1);
 }
 
+TEST_F(TweenTest, NeverJumpsToItsEndWhenTheDelayIsAWholeNumberOfFrames) {
+  for (float delay : {0.05f, 0.1f, 0.2f, 0.25f, 0.3f, 0.5f, 0.7f, 1.0f}) {
+    auto* owner = CreateGameObject("owner");
+    float value = 0;
+    TweenValue(owner, value, 1, 10).SetDelay(delay).SetEase(Ease::Linear);
+    for (int i = 0; i < 70; ++i) {
+      runtime.Tick(0.02f);  // just under 1/50 as a float: the sums fall short of the delay
+      ASSERT_LT(value, 0.5f) << "delay " << delay << ", frame " << i;
+    }
+    Tweens::Kill(owner);
+  }
+}
+
 TEST_F(TweenTest, StartValueIsReadWhenTheDelayEnds) {
   auto* go = CreateGameObject("a");
   float value = 0;

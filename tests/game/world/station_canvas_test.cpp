@@ -261,6 +261,27 @@ TEST_F(StationCanvasTest, APlannedAqueductShowsTheAqueductArrowAndCost) {
   EXPECT_EQ(end.canvas->checkMarkResourceDisplay.resourceImage[1]->sprite, "ui/rail");
 }
 
+TEST_F(StationCanvasTest, TheMenuWiresAStationButtonOnceOnly) {
+  StationRig a = MakeStation("A");
+  StationRig b = MakeStation("B");
+  for (StationRig* rig : {&a, &b}) {
+    auto* button = engine::CreateGameObject("Build", &rig->menu->transform())->AddComponent<engine::Button>();
+    rig->station->stationProject = rig->station->gameObject()->AddComponent<StationProject>();
+    rig->station->stationProject->projectButton = button;
+  }
+  int wiredElsewhere = 0;
+  b.station->stationProject->projectButton->onClick.AddListener([&] { ++wiredElsewhere; });
+  Run(0.1);
+  for (StationRig* rig : {&a, &b}) {
+    rig->canvas->OpenSelectionMenu();
+    Run(0.1);
+    rig->station->stationProject->projectButton->onClick.Invoke();
+  }
+  EXPECT_EQ(a.station->currentProjects.size(), 1u);
+  EXPECT_TRUE(b.station->currentProjects.empty());
+  EXPECT_EQ(wiredElsewhere, 1);
+}
+
 TEST_F(StationCanvasTest, ATrackButtonHidesTheMenu) {
   StationRig a = MakeStation("A");
   auto* railButton = engine::CreateGameObject("Rail", &a.menu->transform())->AddComponent<engine::Button>();

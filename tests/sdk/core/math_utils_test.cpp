@@ -15,10 +15,23 @@ struct ParseCase {
 
 TEST_F(MathUtilsTest, EitherSeparatorAndAnyNumberStyleParseOnEveryDevice) {
   const ParseCase cases[] = {
-      {"1,5", 1.5},        {"1.5", 1.5},       {"  -2.5e3 ", -2500}, {"+7", 7},          {"(3)", -3},
-      {"5-", -5},          {"\xC2\xA4" "4", 4}, {".25", 0.25},       {"3.", 3},          {"1E-2", 0.01},
-      {"00012", 12},       {"-0", -0.0},       {"1e400", std::numeric_limits<double>::infinity()},
-      {"Infinity", std::numeric_limits<double>::infinity()},     {"-infinity", -std::numeric_limits<double>::infinity()},
+      {"1,5", 1.5},
+      {"1.5", 1.5},
+      {"  -2.5e3 ", -2500},
+      {"+7", 7},
+      {"(3)", -3},
+      {"5-", -5},
+      {"\xC2\xA4"
+       "4",
+       4},
+      {".25", 0.25},
+      {"3.", 3},
+      {"1E-2", 0.01},
+      {"00012", 12},
+      {"-0", -0.0},
+      {"1e400", std::numeric_limits<double>::infinity()},
+      {"Infinity", std::numeric_limits<double>::infinity()},
+      {"-infinity", -std::numeric_limits<double>::infinity()},
   };
   for (const char* language : {"English", "German", "French", "Klingon"}) {
     SetLanguage(language);
@@ -69,8 +82,14 @@ TEST_F(MathUtilsTest, NanIsKeptByParseDoubleButNotByParseFloat) {
 }
 
 TEST_F(MathUtilsTest, FormattedDoublesUseTheDeviceSeparatorAndReadBackExactly) {
-  const double values[] = {0.1, 1e20, -0.0, 123456789.125, 5e-324, std::numeric_limits<double>::max(),
-                           -1718000000.123456, std::numeric_limits<double>::infinity()};
+  const double values[] = {0.1,
+                           1e20,
+                           -0.0,
+                           123456789.125,
+                           5e-324,
+                           std::numeric_limits<double>::max(),
+                           -1718000000.123456,
+                           std::numeric_limits<double>::infinity()};
   for (const char* language : {"English", "German"}) {
     SetLanguage(language);
     for (double value : values) {

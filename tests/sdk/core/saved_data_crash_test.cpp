@@ -47,7 +47,8 @@ class SavedDataCrashTest : public SavedDataTest {
       auto start = std::chrono::steady_clock::now();
       SavedData::SetInt("counter", 0);
       SavedData::Save();
-      samples.push_back(std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start));
+      samples.push_back(
+          std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start));
     }
     std::sort(samples.begin(), samples.end());
     return samples[samples.size() / 2];

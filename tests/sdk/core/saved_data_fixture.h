@@ -59,8 +59,10 @@ class SavedDataTest : public ::testing::Test {
     SDKDebug::Reset();
     MathUtils::Reset();
     SystemUtils::Reset();
-    SavedData::SetAnalyticsEventSink([this](const std::string& name, const std::string& parameter,
-                                            const std::string& value) { events_.push_back({name, parameter, value}); });
+    SavedData::SetAnalyticsEventSink(
+        [this](const std::string& name, const std::string& parameter, const std::string& value) {
+          events_.push_back({name, parameter, value});
+        });
   }
 
   // A new app run over the same folder, without Init.
@@ -76,7 +78,9 @@ class SavedDataTest : public ::testing::Test {
 
   std::filesystem::path File(const char* name) const { return dir_.path() / name; }
   std::string ReadFile(const char* name) const { return engine::Files::ReadText(File(name)).value_or(""); }
-  void WriteFile(const char* name, const std::string& text) const { ASSERT_TRUE(engine::Files::WriteAtomic(File(name), text)); }
+  void WriteFile(const char* name, const std::string& text) const {
+    ASSERT_TRUE(engine::Files::WriteAtomic(File(name), text));
+  }
 
   // The event_data of every error report sent so far.
   std::vector<std::string> ErrorReports() const {

@@ -20,7 +20,8 @@ TEST(SavedDataFormatTest, ValuesAreWrittenAsJsonStrings) {
   InsertionOrderedMap pairs;
   pairs.Set("k", std::string("\"\\/\b\f\n\r\t\x01\x7f") + '\0');
   EXPECT_EQ(SavedData::BuildFileText(pairs),
-            "{\n\t\"pairs\":[\n\t\t{\n\t\t\t\"k\":\"k\",\n\t\t\t\"v\":\"\\\"\\\\/\\b\\f\\n\\r\\t\\u0001\x7f\\u0000\"\n\t\t}\n\t]\n}");
+            "{\n\t\"pairs\":[\n\t\t{\n\t\t\t\"k\":\"k\",\n\t\t\t\"v\":\"\\\"\\\\/"
+            "\\b\\f\\n\\r\\t\\u0001\x7f\\u0000\"\n\t\t}\n\t]\n}");
 }
 
 TEST(SavedDataFormatTest, PaddingMakesShortTextsExactlyTheFileSize) {

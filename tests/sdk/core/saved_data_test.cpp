@@ -39,7 +39,7 @@ TEST_F(SavedDataTest, FirstStartCreatesAPlayerAndAPaddedFile) {
   std::optional<SavedDataParserPairs> records = SavedData::ParseSavedData(text);
   ASSERT_TRUE(records);
   EXPECT_EQ(KeysOf(*records), (std::vector<std::string>{"player_id", "session_num", "total_play_time",
-                                                         "first_launch_timestamp", "first_launch_version_code"}));
+                                                        "first_launch_timestamp", "first_launch_version_code"}));
   EXPECT_EQ(PreferenceStore::GetString("PlayerPref_has_backup"), "1");
   EXPECT_EQ(PreferenceStore::GetString("player_id"), *state.player_id);
   EXPECT_EQ(PreferenceStore::GetString("android_persistentDataPath"), dir_.path().string());
@@ -153,8 +153,10 @@ TEST_F(SavedDataRecoveryTest, EventsRaisedBeforeASinkIsSetAreDeliveredToIt) {
   SavedData::SetAnalyticsEventSink(nullptr);
   SavedData::Init();
   EXPECT_TRUE(events_.empty());
-  SavedData::SetAnalyticsEventSink([this](const std::string& name, const std::string& parameter,
-                                          const std::string& value) { events_.push_back({name, parameter, value}); });
+  SavedData::SetAnalyticsEventSink(
+      [this](const std::string& name, const std::string& parameter, const std::string& value) {
+        events_.push_back({name, parameter, value});
+      });
   EXPECT_EQ(events_, (std::vector<RecordedEvent>{{"saved_data_recovered", "error_cause", "file_does_not_exist"}}));
 }
 
@@ -223,7 +225,9 @@ TEST_F(SavedDataTest, AnyTextValueIsSavedAndReadsBackUnchanged) {
       {"backslash", "C:\\saves\\"},
       {"escaped quote in json", R"({"a":"x\"y"})"},
       {"control characters", std::string("tab\tline\nreturn\rnul") + '\0' + "\x01\x1f" + "end"},
-      {"unicode", "Z\xC3\xBC" "rich \xE2\x82\xAC \xF0\x9F\x9A\x82"},
+      {"unicode",
+       "Z\xC3\xBC"
+       "rich \xE2\x82\xAC \xF0\x9F\x9A\x82"},
       {"key with \"quote\"", "v"},
       {"empty", ""},
   };
@@ -370,7 +374,8 @@ TEST_F(SavedDataTest, ClearDeletesTheFilesAndEmptiesTheMapButKeepsTheMirror) {
   SavedData::Save();  // now all three files exist
   WriteFile(SavedData::SAVED_DATA_FILE_TEMP, "x");
   SavedData::Clear();
-  for (const char* name : {SavedData::SAVED_DATA_FILE, SavedData::SAVED_DATA_FILE_TEMP, SavedData::SAVED_DATA_FILE_BACKUP}) {
+  for (const char* name :
+       {SavedData::SAVED_DATA_FILE, SavedData::SAVED_DATA_FILE_TEMP, SavedData::SAVED_DATA_FILE_BACKUP}) {
     EXPECT_FALSE(engine::Files::Exists(File(name))) << name;
     EXPECT_TRUE(Logged(std::string("Data cleared from ") + name)) << name;
   }

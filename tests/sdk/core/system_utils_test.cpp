@@ -43,9 +43,9 @@ TEST_F(SystemUtilsTest, BadVersionStringsLogTheirErrorAndGiveMinusOne) {
 
 TEST_F(SystemUtilsTest, LanguagesMapToTheirCodesAndOthersToEnglish) {
   const std::pair<const char*, const char*> cases[] = {
-      {"German", "de"}, {"Japanese", "ja"}, {"SerboCroatian", "sr"}, {"Serbo-Croatian", "sr"}, {"Chinese", "zh"},
-      {"ChineseSimplified", "en"}, {"ChineseTraditional", "en"}, {"Unknown", "en"}, {"Vietnamese", "vi"},
-      {"Afrikaans", "af"}, {"Norwegian", "no"},
+      {"German", "de"},     {"Japanese", "ja"},          {"SerboCroatian", "sr"},      {"Serbo-Croatian", "sr"},
+      {"Chinese", "zh"},    {"ChineseSimplified", "en"}, {"ChineseTraditional", "en"}, {"Unknown", "en"},
+      {"Vietnamese", "vi"}, {"Afrikaans", "af"},         {"Norwegian", "no"},
   };
   for (const auto& [language, code] : cases) {
     SetLanguage(language);
