@@ -7,13 +7,6 @@
 
 namespace game {
 
-namespace {
-
-// The need has no refill operation yet; this becomes status.FillAmount(amount, true) with it.
-void RefillFromStation(WorkerStatus& /*status*/, float /*amount*/) {}
-
-}  // namespace
-
 void WaterStation::Fields(engine::FieldVisitor& v) {
   StationFields(v);
   v.Field("fillPerSecond", fillPerSecond);
@@ -21,7 +14,7 @@ void WaterStation::Fields(engine::FieldVisitor& v) {
 
 bool WaterStation::Working(Worker* worker) {
   if (worker && worker->workerStatus && worker->workerStatus->statusType == WorkerStatus::StatusType::water)
-    RefillFromStation(*worker->workerStatus, fillPerSecond * engine::Time::deltaTime);
+    worker->workerStatus->FillAmount(fillPerSecond * engine::Time::deltaTime, true);
   return Station::Working(worker);
 }
 
