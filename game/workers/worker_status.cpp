@@ -62,7 +62,7 @@ void WorkerStatus::Start() {
 }
 
 void WorkerStatus::Update() {
-  //if (dropped_) return;
+  if (dropped_) return;
   const float dt = engine::Time::deltaTime;
   if (currentAmount > 0) {
     if (empty) {
