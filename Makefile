@@ -35,15 +35,11 @@ sanitize: deps
 	@cmake --build $(BUILD)-sanitize -j$(JOBS)
 	@ctest --test-dir $(BUILD)-sanitize --output-on-failure -j$(JOBS)
 
-# Each libFuzzer target for FUZZ_SECONDS, from its corpus under fuzz/corpus/<target>/ when there is one.
+# Each libFuzzer target for FUZZ_SECONDS, seeded from fuzz/corpus/<target>/ when there is one.
 fuzz: deps
 	@CXX=clang++ cmake -S . -B $(BUILD)-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRB_FUZZ=ON -DRB_BENCH=OFF -DRB_TESTS=OFF >/dev/null
-	@cmake --build $(BUILD)-fuzz -j$(JOBS)
-	@for f in $(BUILD)-fuzz/fuzz/*_fuzz; do \
-	  name=$$(basename $$f); mkdir -p $(BUILD)-fuzz/corpus/$$name; \
-	  echo "fuzzing $$name for $(FUZZ_SECONDS) s"; \
-	  "$$f" -max_total_time=$(FUZZ_SECONDS) -print_final_stats=0 $(BUILD)-fuzz/corpus/$$name $$( [ -d fuzz/corpus/$$name ] && echo fuzz/corpus/$$name ) 2>&1 | tail -n 2 || exit 1; \
-	done
+	@cmake --build $(BUILD)-fuzz -j$(JOBS) --target fuzzers
+	@bash scripts/run-fuzzers.sh $(BUILD)-fuzz $(FUZZ_SECONDS)
 
 clean:
 	@rm -rf $(BUILD) $(BUILD)-sanitize $(BUILD)-fuzz

@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Runs every libFuzzer target of a fuzz build for a bounded time each. A crash, a leak or a
+# sanitizer report fails the run and leaves the input that caused it in the build folder.
+set -euo pipefail
+build=${1:?usage: run-fuzzers.sh BUILD_DIR [SECONDS]}
+seconds=${2:-20}
+status=0
+for fuzzer in "$build"/fuzz/*_fuzz; do
+  name=$(basename "$fuzzer")
+  corpus="$build/corpus/$name"
+  mkdir -p "$corpus"
+  seeds=()
+  [ -d "fuzz/corpus/$name" ] && seeds=("fuzz/corpus/$name")
+  echo "fuzzing $name for $seconds s"
+  if ! "$fuzzer" -max_total_time="$seconds" -print_final_stats=0 -artifact_prefix="$build/$name-" \
+      "$corpus" "${seeds[@]}" > "$build/$name.log" 2>&1; then
+    echo "$name failed; the end of its log ($build/$name.log):" >&2
+    tail -n 30 "$build/$name.log" >&2
+    status=1
+  fi
+done
+exit $status
