@@ -21,7 +21,7 @@ namespace app {
 namespace {
 
 // The first scene of a normal start.
-constexpr const char* kStartScene = "Demo";
+constexpr const char* kStartScene = "Level1";
 
 SimSettings SettingsFrom(const CliOptions& options) {
   SimSettings s;
