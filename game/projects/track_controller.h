@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "engine/core/object.h"
@@ -48,13 +49,46 @@ class TrackController : public MonoSingleton<TrackController> {
   void ReplaceStationWithAnother(const Station* replaceFrom, Station* replaceTo);
   void CheckIfThereAreProjectLeftInStartStation();
   // The stations of the cheapest route, start first and end last; empty when there is none.
-  // Equal costs keep the route found first.
+  // Equal costs keep the route found first: among open nodes of equal cost the one opened first
+  // is expanded first. Cheap enough to call every frame (binary heap, nodes found by index).
   std::vector<Station*> GetShortestRouteBetweenStations(Station* startStation, Station* endStation,
                                                         bool onlyBuiltTrack, bool scenarioTrack);
 
  private:
+  // One track end as seen from a node, in the network's list order.
+  struct RouteHop {
+    std::uint32_t node;
+    float lengh;  // of the first track of the list joining the pair, as GetTrack answers
+    bool built;   // of this track
+  };
+  struct OpenEntry {
+    float cost;
+    std::uint32_t order;  // when the node was first opened: breaks ties
+    std::uint32_t node;
+  };
+
   const std::vector<engine::Ref<Track>>& Network(bool scenario) const { return scenario ? scenarioTracks : tracks; }
-  ConnectionNode* NodeOf(const Station* station) const;
+  // Fills allNodes with one unreached node per station of the station manager, reusing the nodes.
+  void ResetNodes();
+  void IndexNodes();
+  // The node index of a station (the last node of it, as a scan would find), or -1.
+  std::int64_t NodeIndex(const Station* station) const;
+  void BuildHops(bool scenario);
+
+  // Scratch of the route search, kept to avoid allocating on every call.
+  std::vector<std::pair<const Station*, std::uint32_t>> nodeTable_;  // open addressing by station
+  int nodeTableShift_ = 62;
+  std::vector<std::uint32_t> hopStart_;  // per node, into hops_
+  std::vector<RouteHop> hops_;
+  std::vector<std::pair<std::int64_t, std::int64_t>> trackEnds_;
+  std::vector<OpenEntry> open_;
+  std::vector<std::uint8_t> nodeState_;
+  std::vector<std::uint32_t> nodeOrder_;
 };
+
+// The plain search the fast one must match exactly: linear scans of open and closed lists and of
+// allNodes. The reference for tests and the baseline for benchmarks; fills controller.allNodes.
+std::vector<Station*> ListRouteSearch(TrackController& controller, Station* startStation, Station* endStation,
+                                      bool onlyBuiltTrack, bool scenarioTrack);
 
 }  // namespace game

@@ -3,8 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/random.h"
 #include "engine/core/runtime.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/sprite_renderer.h"
 #include "game/projects/track.h"
 #include "game/projects/track_controller.h"
 #include "tests/support/level_builder.h"
@@ -142,11 +144,115 @@ TEST_F(TrackControllerTest, TracksShowHiddenPreviewedAndBuilt) {
 TEST_F(TrackControllerTest, ReplacingAStationRenamesTrackEndsInBothNetworks) {
   Track* ab = level.AddTrack(S('A'), S('B'), 1, false);
   Track* ca = level.AddTrack(S('C'), S('A'), 1, false, true);
+  ab->questStation = S('A');
+  ca->questStation = S('C');
   level.Build();
   tracks->ReplaceStationWithAnother(S('A'), S('D'));
   EXPECT_TRUE(ab->ConnectsStations(S('B'), S('D')));
   EXPECT_TRUE(ca->ConnectsStations(S('D'), S('C')));
   EXPECT_EQ(ab->GetOtherStation(S('A')), nullptr);
+  // The replaced station is destroyed, so the quest's workers must appear at its successor.
+  EXPECT_EQ(ab->questStation.get(), S('D'));
+  EXPECT_EQ(ca->questStation.get(), S('C'));
+}
+
+TEST_F(TrackControllerTest, DecorationsFollowTheTrackAndEachTrackKeepsItsOwnColour) {
+  Track* ab = level.AddTrack(S('A'), S('B'), 1, false);
+  Track* ac = level.AddTrack(S('A'), S('C'), 1, false);
+  Track* cd = level.AddTrack(S('C'), S('D'), 1, true);
+  for (Track* track : {ab, ac, cd})
+    track->objectsAppearWithTrack.emplace_back(
+        LevelBuilder::Child(track->gameObject(), "Bridge")->AddComponent<engine::SpriteRenderer>());
+  level.Build();
+  RunFrames(runtime, 1);
+  auto decorationAlpha = [](const Track* track) { return track->objectsAppearWithTrack[0]->color.a; };
+  EXPECT_FLOAT_EQ(decorationAlpha(ab), 0);
+  EXPECT_FLOAT_EQ(decorationAlpha(cd), 1);
+  EXPECT_FLOAT_EQ(cd->trackSprite->materialColor.a, 1);
+
+  tracks->startStationOfCurrentProject = S('A');
+  tracks->PreviewTrack(S('B'));
+  tracks->PreviewTrack(S('C'));
+  EXPECT_FALSE(ab->trackSprite->enabled()) << "a new preview hides the one before";
+  EXPECT_FLOAT_EQ(decorationAlpha(ab), 0);
+  EXPECT_FLOAT_EQ(ac->trackSprite->materialColor.a, Track::kPreviewAlpha);
+  EXPECT_FLOAT_EQ(decorationAlpha(ac), Track::kPreviewAlpha);
+  EXPECT_FLOAT_EQ(cd->trackSprite->materialColor.a, 1) << "the colour belongs to one track";
+
+  ac->startedBuilding = true;
+  ac->trackSprite->materialColor = {1, 1, 1, 0.1f};
+  ac->PreviewTrack();
+  tracks->HideAllTracks();
+  EXPECT_TRUE(ac->trackSprite->enabled()) << "a started track is never previewed or hidden again";
+  EXPECT_FLOAT_EQ(ac->trackSprite->materialColor.a, 0.1f);
+}
+
+// The fast search against the plain list-based one on random graphs: few stations, short whole
+// lengths (many ties), unbuilt tracks, both networks, pairs joined twice, tracks to their own
+// station or to stations outside the station list, and a station listed twice.
+TEST(RouteSearchTest, MatchesTheListSearchOnRandomGraphs) {
+  constexpr int kStations = 12;
+  constexpr int kTracks = 36;
+  engine::Runtime runtime;
+  LevelBuilder level;
+  level.Catalogue({ResourceTypes::wood});
+  std::vector<Station*> pool;
+  for (int i = 0; i < kStations; ++i) pool.push_back(level.AddStation("S" + std::to_string(i), {0, 0}).station);
+  std::vector<Track*> trackPool;
+  for (int i = 0; i < kTracks; ++i) trackPool.push_back(level.AddTrack(pool[0], pool[1], 1, false));
+  TrackController* tracks = level.Tracks();
+  StationManager* stations = level.Stations();
+  level.Build();
+  engine::Random::InitState(20261223);
+
+  struct Node {
+    const Station* station;
+    float cost;
+    const Station* prev;
+    bool operator==(const Node&) const = default;
+  };
+  auto snapshot = [&] {
+    std::vector<Node> nodes;
+    for (const auto& node : tracks->allNodes)
+      nodes.push_back({node->station, node->cost, node->prevNode ? node->prevNode->station : nullptr});
+    return nodes;
+  };
+  auto pick = [&] { return pool[static_cast<std::size_t>(engine::Random::Range(0, kStations))]; };
+
+  int found = 0;
+  for (int graph = 0; graph < 120; ++graph) {
+    std::vector<Station*> listed = pool;
+    for (std::size_t i = listed.size(); i > 1; --i)
+      std::swap(listed[i - 1], listed[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(i)))]);
+    listed.resize(static_cast<std::size_t>(engine::Random::Range(1, kStations + 1)));
+    if (engine::Random::value() < 0.2f) listed.push_back(listed.front());
+    stations->allStations.assign(listed.begin(), listed.end());
+
+    tracks->tracks.clear();
+    tracks->scenarioTracks.clear();
+    const int used = engine::Random::Range(0, kTracks + 1);
+    for (int i = 0; i < used; ++i) {
+      Track* track = trackPool[static_cast<std::size_t>(i)];
+      track->connectedSite0 = pick();
+      track->connectedSite1 = engine::Random::value() < 0.05f ? track->connectedSite0.get() : pick();
+      track->lengh = static_cast<float>(engine::Random::Range(0, 4));
+      track->trackBuilt = engine::Random::value() < 0.6f;
+      (engine::Random::value() < 0.3f ? tracks->scenarioTracks : tracks->tracks).emplace_back(track);
+    }
+
+    for (Station* from : pool)
+      for (Station* to : pool)
+        for (const bool onlyBuilt : {false, true})
+          for (const bool scenario : {false, true}) {
+            const std::vector<Station*> expected = ListRouteSearch(*tracks, from, to, onlyBuilt, scenario);
+            const std::vector<Node> expectedNodes = snapshot();
+            const std::vector<Station*> route = tracks->GetShortestRouteBetweenStations(from, to, onlyBuilt, scenario);
+            ASSERT_EQ(route, expected) << "graph " << graph;
+            ASSERT_TRUE(snapshot() == expectedNodes) << "graph " << graph;
+            found += !route.empty() && from != to;
+          }
+  }
+  EXPECT_GT(found, 1000) << "the graphs should hold many real routes";
 }
 
 }  // namespace
