@@ -7,9 +7,11 @@
 
 #include "app/lib/json_diff.h"
 #include "app/lib/level_case.h"
+#include "app/lib/sdl_audio.h"
 #include "app/lib/sdl_render_to_png.h"
 #include "app/lib/sdl_window.h"
 #include "app/lib/sim_runner.h"
+#include "engine/audio/audio_backend.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/core/screen.h"
@@ -140,6 +142,16 @@ int RunPlay(const CliOptions& options) {
               << "(without a display, try: railbuddies render --scene " << kStartScene << " --out demo.png)\n";
     return 2;
   }
+  // Sound only where a player listens; a machine without audio plays on silently.
+  if (auto audio = SdlAudioBackend::Open(&error)) {
+    engine::AudioBackend::Install(std::move(audio));
+  } else {
+    engine::Log::Warning("play: no sound: " + error);
+  }
+  // Declared after the window, so the device closes before the window shuts SDL down.
+  struct SilenceOnExit {
+    ~SilenceOnExit() { engine::AudioBackend::Install(nullptr); }
+  } silenceOnExit;
   engine::Runtime runtime(static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
   engine::Screen::width = engine::Screen::kReferenceWidth;
   engine::Screen::height = engine::Screen::kReferenceHeight;

@@ -3,9 +3,11 @@
 #include "engine/core/component_registry.h"
 #include "game/world/advanced_resource_site.h"
 #include "game/world/mushroom_station.h"
+#include "game/world/player_money.h"
 #include "game/world/resource_manager.h"
 #include "game/world/resource_site.h"
 #include "game/world/shortcut_controller.h"
+#include "game/world/star_counter.h"
 #include "game/world/station.h"
 #include "game/world/station_manager.h"
 #include "game/world/station_resource_manager.h"
@@ -29,6 +31,8 @@ void RegisterWorldComponents() {
   ComponentRegistry::Register<MushroomStation>();
   ComponentRegistry::Register<StationManager>();
   ComponentRegistry::Register<ShortcutController>();
+  ComponentRegistry::Register<PlayerMoney>();
+  ComponentRegistry::Register<StarCounter>();
 }
 
 }  // namespace game

@@ -1,0 +1,27 @@
+#include "game/presentation/zenfig_logo.h"
+
+#include "engine/audio/audio_source.h"
+#include "engine/core/log.h"
+#include "engine/core/scene.h"
+#include "game/presentation/logo_animation.h"
+
+namespace game {
+
+void ZenfigLogo::Start() {
+  logoAnimation = GetComponent<LogoAnimation>();
+  audioSource = GetComponent<engine::AudioSource>();
+  if (logoAnimation) {
+    // The animation may outlive this component; a destroyed logo counts as none.
+    engine::Ref<ZenfigLogo> self(this);
+    logoAnimation->AddCompleteListener([self] {
+      if (self) self->AnimationComplete();
+    });
+  } else {
+    engine::Log::Warning("ZenfigLogo: no LogoAnimation on '" + gameObject()->name() + "'; the logo stays");
+  }
+  if (audioSource) audioSource->Play();
+}
+
+void ZenfigLogo::AnimationComplete() { engine::SceneManager::LoadScene(kNextScene); }
+
+}  // namespace game

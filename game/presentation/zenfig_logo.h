@@ -1,0 +1,30 @@
+#pragma once
+
+#include "engine/core/component.h"
+#include "engine/core/object.h"
+
+namespace engine {
+class AudioSource;
+}
+
+namespace game {
+
+class LogoAnimation;
+
+// The studio-logo splash: plays its jingle and animation, then opens the level map.
+class ZenfigLogo : public engine::Component {
+  RB_COMPONENT(ZenfigLogo)
+
+ public:
+  engine::Ref<LogoAnimation> logoAnimation;  // on the same object
+  engine::Ref<engine::AudioSource> audioSource;  // on the same object
+
+  static constexpr const char* kNextScene = "LevelSelection";
+
+  void Start() override;
+
+ private:
+  void AnimationComplete();
+};
+
+}  // namespace game

@@ -1,0 +1,43 @@
+#include "game/world/player_money.h"
+
+#include <string>
+
+#include "engine/ui/text.h"
+#include "game/presentation/tween_animator.h"
+
+namespace game {
+
+void PlayerMoney::Fields(engine::FieldVisitor& v) {
+  v.Field("startingAmout", startingAmout);
+  v.Field("moneyAmount", moneyAmount);
+  v.Field("bgTween", bgTween);
+  v.Field("moneyGathered", moneyGathered);
+  v.Field("playerCurrentMoney", playerCurrentMoney);
+}
+
+void PlayerMoney::Start() {
+  playerCurrentMoney = startingAmout;
+  ShowBalance();
+}
+
+void PlayerMoney::AddMoney(int amount) {
+  moneyGathered += amount;
+  playerCurrentMoney += amount;
+  ShowBalance();
+}
+
+bool PlayerMoney::TryPaying(int amount) {
+  if (playerCurrentMoney < amount) {
+    if (bgTween) bgTween->PerformTween(0);
+    return false;
+  }
+  playerCurrentMoney -= amount;
+  ShowBalance();
+  return true;
+}
+
+void PlayerMoney::ShowBalance() {
+  if (moneyAmount) moneyAmount->text = std::to_string(playerCurrentMoney);
+}
+
+}  // namespace game

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstdint>
+
+#include "engine/core/object.h"
+#include "engine/core/routine.h"
+#include "game/world/mono_singleton.h"
+
+namespace engine {
+class Text;
+}
+
+namespace game {
+
+// The star balance of the level map. The map rebuilds it on every visit; star gates pay with
+// it, and a payment counts the shown number down over about a second.
+class StarCounter : public MonoSingleton<StarCounter> {
+  RB_COMPONENT(StarCounter)
+
+ public:
+  engine::Ref<engine::Text> starAmount;
+  std::int32_t starPoints = 0;
+
+  void Fields(engine::FieldVisitor& v) override;
+  void Start() override;
+
+  // Negative amounts subtract; the label follows at once (a running count-down ends there).
+  void ChangeStarAmount(int amount);
+  // starPoints drops at once; only the label counts down. A second payment during a count-down
+  // replaces it, so two count-downs never fight over the label.
+  bool TryPayingStars(int starsToPay);
+  // Counts the label from startingValue down to finishValue in about one second of game time,
+  // changing it every second frame.
+  engine::Routine LowerStarAmount(int startingValue, int finishValue);
+
+ private:
+  void Show(int value);
+
+  engine::RoutineHandle countDown_;
+};
+
+}  // namespace game
