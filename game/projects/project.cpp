@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/random.h"
 #include "engine/core/time.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/sprite_renderer.h"
@@ -13,6 +16,7 @@
 #include "game/flow/game_objective.h"
 #include "game/presentation/sounds_controller.h"
 #include "game/presentation/tween_animator.h"
+#include "game/world/mushroom_station.h"
 #include "game/world/resource_manager.h"
 #include "game/world/station.h"
 #include "game/world/station_canvas.h"
@@ -227,6 +231,71 @@ void ObjectiveProject::CompleteProject(bool /*completedAtStart*/) {
   if (objectiveCheckMark) objectiveCheckMark->PerformTween(0);
   ShowCounter(Need());
   if (auto* objective = GameObjective::instance()) StartRoutine(objective->DisplayWonCanvas());
+}
+
+void ResourceValues::Fields(engine::FieldVisitor& v) {
+  v.Field("resourceType", resourceType);
+  v.Field("value", value);
+}
+
+void MushroomProject::Fields(engine::FieldVisitor& v) {
+  ProjectFields(v);
+  v.Field("resourceValues", resourceValues);
+  v.Field("minValuesForEachStep", minValuesForEachStep);
+  v.Field("mushroomStation", mushroomStation);
+}
+
+void MushroomProject::Start() { FillRequestedResources(); }
+
+void MushroomProject::FillRequestedResources() {
+  resourcesRequested = false;
+  resourcesPaid = false;
+  projectCompleted = false;
+  resourcesToBuild = ResourceCountMap();
+
+  MushroomStation* target = mushroomStation.get();
+  const std::string where = "MushroomProject on '" + gameObject()->name() + "'";
+  if (!target) {
+    engine::Log::Error(where + " has no mushroomStation; no step is started");
+    return;
+  }
+  const std::int32_t step = target->currentStep;
+  if (step < 0 || static_cast<std::size_t>(step) >= minValuesForEachStep.size()) {
+    engine::Log::Error(where + ": step " + std::to_string(step) + " has no entry in minValuesForEachStep (" +
+                       std::to_string(minValuesForEachStep.size()) + " entries); no step is started");
+    return;
+  }
+  const float threshold = minValuesForEachStep[static_cast<std::size_t>(step)];
+  // Without a positive value the sum never grows and the draws would never end.
+  const bool reachable = std::any_of(resourceValues.begin(), resourceValues.end(),
+                                     [](const ResourceValues& entry) { return entry.value > 0; });
+  if (threshold > 0 && !reachable) {
+    engine::Log::Error(where + ": resourceValues has no positive value, so step " + std::to_string(step) +
+                       " can never reach its threshold " + std::to_string(threshold) + "; no step is started");
+    return;
+  }
+
+  ResourceCountMap cost;
+  float sum = 0;
+  while (sum < threshold) {
+    const int drawn = engine::Random::Range(0, static_cast<int>(resourceValues.size()));
+    const ResourceValues& entry = resourceValues[static_cast<std::size_t>(drawn)];
+    if (cost.ContainsKey(entry.resourceType))
+      cost[entry.resourceType] += 1;
+    else
+      cost.Add(entry.resourceType, 1);
+    sum += entry.value;
+  }
+  resourcesToBuild = std::move(cost);
+  target->StartProject(this);
+}
+
+void MushroomProject::CompleteProject(bool completedAtStart) {
+  Project::CompleteProject(completedAtStart);
+  MushroomStation* target = mushroomStation.get();
+  if (!target) return;
+  target->GrowMushroom();  // advances currentStep before its first wait
+  if (static_cast<std::size_t>(target->currentStep) != minValuesForEachStep.size()) FillRequestedResources();
 }
 
 }  // namespace game

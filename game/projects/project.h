@@ -19,6 +19,7 @@ class Text;
 
 namespace game {
 
+class MushroomStation;
 class Station;
 class TweenAnimator;
 
@@ -136,6 +137,32 @@ class ObjectiveProject : public Project {
   std::int32_t Need() const;
   std::int32_t Have() const;
   void ShowCounter(std::int32_t have);
+};
+
+// How much one unit of a resource counts towards a mushroom growth step.
+struct ResourceValues {
+  ResourceTypes resourceType = ResourceTypes::wood;
+  float value = 0;
+
+  void Fields(engine::FieldVisitor& v);
+};
+
+// Feeds a mushroom station one growth step at a time; every step draws a new random cost.
+class MushroomProject : public Project {
+  RB_COMPONENT(MushroomProject)
+
+ public:
+  std::vector<ResourceValues> resourceValues;
+  std::vector<float> minValuesForEachStep;  // by growth step
+  engine::Ref<MushroomStation> mushroomStation;
+
+  void Fields(engine::FieldVisitor& v) override;
+  void Start() override;
+  void CompleteProject(bool completedAtStart) override;
+  // Draws the cost of the station's current step until its values reach the step's threshold,
+  // then queues this project there. A table that can never reach the threshold is refused with
+  // an error and nothing is queued.
+  void FillRequestedResources();
 };
 
 }  // namespace game

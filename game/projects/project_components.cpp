@@ -12,6 +12,7 @@ void RegisterProjectComponents() {
   engine::ComponentRegistry::Register<Project>();
   engine::ComponentRegistry::Register<StationProject>();
   engine::ComponentRegistry::Register<ObjectiveProject>();
+  engine::ComponentRegistry::Register<MushroomProject>();
   engine::ComponentRegistry::Register<RailroadProject>();
   engine::ComponentRegistry::Register<AqueductProject>();
   engine::ComponentRegistry::Register<Track>();

@@ -5,10 +5,13 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/runtime.h"
 #include "engine/serial/scene_files.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/text.h"
+#include "game/presentation/sounds_controller.h"
 #include "game/progression/items_manager.h"
+#include "game/world/player_money.h"
 #include "game/world/station.h"
 #include "game/world/station_worker_manager.h"
 #include "game/workers/worker.h"
@@ -72,6 +75,27 @@ Worker* WorkerManager::SpawnAndAssignWorker(StationWorkerManager* assignTo, engi
   workerCount += 1;
   ShowWorkerCount();
   return worker;
+}
+
+void WorkerManager::BuyWorker() {
+  if (workersBought < 0 || static_cast<std::size_t>(workersBought) >= workerPrices.size()) return;
+  auto* money = PlayerMoney::instance();
+  if (!money || !money->TryPaying(workerPrices[static_cast<std::size_t>(workersBought)])) return;
+  if (auto* sounds = SoundsController::instance()) sounds->PlayOneShot(kBuyCue);
+  Station* station = startingStation.get();
+  SpawnAndAssignWorker(station ? station->stationWorkerManager.get() : nullptr, startingPos);
+  workersBought += 1;
+  ShowNextWorkerPrice();
+}
+
+void WorkerManager::FireRandomWorker() {
+  const std::vector<Worker*> workers = engine::FindObjectsOfType<Worker>();
+  if (workers.empty()) return;
+  auto ordinary = std::find_if(workers.begin(), workers.end(), [](const Worker* w) { return w->specialID.empty(); });
+  Worker* chosen = ordinary != workers.end() ? *ordinary : workers.front();
+  chosen->Fired();
+  workerCount -= 1;
+  ShowWorkerCount();
 }
 
 void WorkerManager::SpawnedCustomWorker() {

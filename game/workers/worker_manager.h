@@ -35,12 +35,19 @@ class WorkerManager : public MonoSingleton<WorkerManager> {
   std::int32_t resourcesCarried = 0;     // units delivered by workers in this level
   std::int32_t workerCount = 0;          // workers created here minus workers fired
 
+  static constexpr const char* kBuyCue = "GT-buy-worker";
+
   void Fields(engine::FieldVisitor& v) override;
   void Start() override;
 
   // Creates a worker (the next selected special worker, else the ordinary one) at spawnPosition,
   // assigns it to assignTo's station and sends it there. Null when the template cannot be built.
   Worker* SpawnAndAssignWorker(StationWorkerManager* assignTo, engine::Vec3 spawnPosition);
+  // Buys one worker at the next price for startingStation. Once every price has been paid,
+  // nothing more can be bought.
+  void BuyWorker();
+  // Fires an ordinary worker if there is one, else any worker.
+  void FireRandomWorker();
   // Counts a worker created elsewhere.
   void SpawnedCustomWorker();
 

@@ -3,15 +3,21 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/audio_clips.h"
+#include "engine/audio/audio_source.h"
+#include "engine/core/log.h"
+#include "engine/core/random.h"
 #include "engine/core/runtime.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "game/presentation/sounds_controller.h"
 #include "game/projects/project.h"
 #include "game/projects/railroad_project.h"
 #include "game/projects/track.h"
 #include "game/projects/track_controller.h"
+#include "game/world/mushroom_station.h"
 #include "tests/support/level_builder.h"
 
 namespace game {
@@ -28,6 +34,19 @@ constexpr auto metal = ResourceTypes::metal;
 class ProjectTest : public ::testing::Test {
  protected:
   ProjectTest() { level.Catalogue({wood, metal}); }
+  ~ProjectTest() override { engine::AudioClips::Clear(); }
+
+  // A sound controller that knows the construction cues; its source reports what plays.
+  engine::AudioSource* ConstructionSounds() {
+    auto* object = engine::CreateGameObject("Sounds");
+    auto* sounds = object->AddComponent<SoundsController>();
+    sounds->mainSource = object->AddComponent<engine::AudioSource>();
+    for (const char* cue : {Project::kClickCue, Project::kStartCue, Project::kProcessCue, Project::kEndCue}) {
+      engine::AudioClips::Add({cue, 1.0, ""});
+      sounds->allSounds.emplace_back(cue);
+    }
+    return sounds->mainSource.get();
+  }
 
   // Cost slots on a button: slot i is a label and an icon.
   static void AddSlots(Project* project, int count) {
@@ -110,8 +129,11 @@ TEST_F(ProjectTest, AStationThatStartsBuiltCompletesAtSetUpWithoutFillingItsMone
   auto a = level.AddStation("A", {0, 0}, options);
   a.stationProject->startsWithMoneyFull = true;
   a.stationProject->projectButtonObj = LevelBuilder::Child(a.object(), "Button");
+  engine::AudioSource* sound = ConstructionSounds();
   level.Build();
   RunFrames(runtime, 1);
+  EXPECT_EQ(sound->oneShotsPlaying(), 0u) << "no construction sound";
+  EXPECT_FALSE(sound->isPlaying());
   EXPECT_TRUE(a.stationProject->projectCompleted);
   EXPECT_TRUE(a.stationProject->resourcesPaid);
   EXPECT_FALSE(a.stationProject->projectButtonObj->activeSelf());
@@ -126,9 +148,11 @@ TEST_F(ProjectTest, AStationBuiltDuringPlayMayStartWithAFullStore) {
   options.maxGoldStored = 40;
   auto a = level.AddStation("A", {0, 0}, options);
   a.stationProject->startsWithMoneyFull = true;
+  engine::AudioSource* sound = ConstructionSounds();
   level.Build();
   RunFrames(runtime, 1);
   a.stationProject->CompleteProject(false);
+  EXPECT_EQ(sound->oneShotsPlaying(), 1u) << "the end cue";
   EXPECT_FLOAT_EQ(a.ledger->currentlyGatheredMoney, 40);
   EXPECT_EQ(a.canvas->moneyAmountText->text, "40/40");
 }
@@ -156,6 +180,98 @@ TEST_F(ProjectTest, TheObjectiveCounterFollowsDeliveriesUpToTwelve) {
   objective->CompleteProject(false);
   EXPECT_TRUE(objective->projectCompleted);
   EXPECT_EQ(objective->counterText->text, "20 / 20");
+}
+
+class MushroomProjectTest : public ProjectTest {
+ protected:
+  MushroomProjectTest() {
+    StationOptions options;
+    options.railroad = false;
+    m = level.AddStation<MushroomStation>("M", {0, 0}, options);
+    m.station->growSteps = {1, 2, 3};
+    mushroom = LevelBuilder::Child(m.object(), "Feed")->AddComponent<MushroomProject>();
+    mushroom->myStation = m.station;
+    mushroom->mushroomStation = m.station;
+    mushroom->resourceValues = {{wood, 1.0f}, {metal, 0.5f}};
+    mushroom->projectWorkTime = 0.5f;
+  }
+
+  testing_support::StationParts<MushroomStation> m;
+  MushroomProject* mushroom = nullptr;
+};
+
+TEST_F(MushroomProjectTest, AStepDrawsUnitsUntilTheirValuesReachTheThreshold) {
+  mushroom->minValuesForEachStep = {2.0f};
+  level.Build();
+  struct Case {
+    std::uint64_t seed;  // draws wood, wood / metal, wood, metal
+    ResourceCountMap cost;
+  };
+  for (const Case& c : {Case{3, {{wood, 2}}}, Case{2, {{metal, 2}, {wood, 1}}}}) {
+    m.station->currentProjects.clear();
+    engine::Random::InitState(c.seed);
+    mushroom->FillRequestedResources();
+    EXPECT_EQ(mushroom->resourcesToBuild, c.cost) << c.seed;
+    ASSERT_EQ(m.station->currentProjects.size(), 1u);
+    EXPECT_EQ(m.station->FirstProject(), mushroom);
+  }
+}
+
+TEST_F(MushroomProjectTest, EachGrownStepQueuesTheNextUntilTheLastStep) {
+  mushroom->resourceValues = {{wood, 1.0f}};
+  mushroom->minValuesForEachStep = {1.0f, 2.0f};
+  level.Build();
+  RunFrames(runtime, 1);  // set-up draws the first step
+  EXPECT_EQ(mushroom->resourcesToBuild, (ResourceCountMap{{wood, 1}}));
+  LevelBuilder::PlaceWorker(level.AddWorker("W", {0, 1}), m);
+
+  m.ledger->AddResource(wood);
+  ASSERT_TRUE(mushroom->resourcesPaid);
+  RunSeconds(runtime, 1);
+  EXPECT_EQ(m.station->currentStep, 1);
+  EXPECT_EQ(mushroom->resourcesToBuild, (ResourceCountMap{{wood, 2}}));
+  EXPECT_FALSE(mushroom->resourcesPaid || mushroom->projectCompleted);
+  ASSERT_EQ(m.station->currentProjects.size(), 1u);
+  EXPECT_EQ(m.station->FirstProject(), mushroom);
+  EXPECT_EQ(m.ledger->neededResources[wood], 2);
+
+  m.ledger->AddResource(wood);
+  m.ledger->AddResource(wood);
+  ASSERT_TRUE(mushroom->resourcesPaid);
+  RunSeconds(runtime, 1);
+  EXPECT_EQ(m.station->currentStep, 2);
+  EXPECT_TRUE(mushroom->projectCompleted) << "the last step draws no new cost";
+  EXPECT_TRUE(m.station->currentProjects.empty());
+}
+
+TEST_F(MushroomProjectTest, ATableThatCanNeverReachItsThresholdIsRefused) {
+  struct Case {
+    const char* name;
+    std::vector<ResourceValues> values;
+    std::vector<float> thresholds;
+    const char* message;
+  };
+  const std::vector<Case> cases = {
+      {"no entries", {}, {2.0f}, "no positive value"},
+      {"no positive value", {{wood, 0.0f}, {metal, -1.0f}}, {2.0f}, "no positive value"},
+      {"no threshold for the step", {{wood, 1.0f}}, {}, "minValuesForEachStep"},
+  };
+  level.Build();
+  for (const Case& c : cases) {
+    std::vector<std::string> errors;
+    engine::Log::SetSink([&](engine::LogLevel level, std::string_view line) {
+      if (level == engine::LogLevel::Error) errors.emplace_back(line);
+    });
+    mushroom->resourceValues = c.values;
+    mushroom->minValuesForEachStep = c.thresholds;
+    mushroom->FillRequestedResources();
+    engine::Log::ResetSink();
+    EXPECT_TRUE(m.station->currentProjects.empty()) << c.name;
+    EXPECT_TRUE(mushroom->resourcesToBuild.empty()) << c.name;
+    ASSERT_EQ(errors.size(), 1u) << c.name;
+    EXPECT_NE(errors[0].find("Feed"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find(c.message), std::string::npos) << errors[0];
+  }
 }
 
 class RailroadProjectTest : public ProjectTest {

@@ -3,10 +3,14 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/audio_clips.h"
+#include "engine/audio/audio_source.h"
 #include "engine/core/log.h"
 #include "engine/ui/text.h"
+#include "game/presentation/sounds_controller.h"
 #include "game/progression/items_manager.h"
 #include "game/workers/worker_status.h"
+#include "game/world/player_money.h"
 #include "tests/game/workers/worker_level.h"
 #include "tests/game/workers/worker_templates.h"
 
@@ -21,6 +25,18 @@ class RosterTest : public testing::WorkerLevel {
     roster->workerTemplate = "workers/basic";
     roster->workerCountText = engine::CreateGameObject("WorkerCount")->AddComponent<engine::Text>();
   }
+  ~RosterTest() override { engine::AudioClips::Clear(); }
+
+  // A sound controller that knows the purchase cue; its source counts the one-shots.
+  engine::AudioSource* PurchaseSounds() {
+    engine::AudioClips::Add({WorkerManager::kBuyCue, 1.0, ""});
+    auto* object = engine::CreateGameObject("Sounds");
+    auto* sounds = object->AddComponent<SoundsController>();
+    sounds->mainSource = object->AddComponent<engine::AudioSource>();
+    sounds->allSounds = {WorkerManager::kBuyCue};
+    return sounds->mainSource.get();
+  }
+
   testing::WorkerTemplates templates;
 };
 
@@ -75,6 +91,75 @@ TEST_F(RosterTest, AWorkerTemplateThatCannotBeBuiltIsReportedAndCountsNothing) {
   EXPECT_TRUE(station->stationWorkerManager->assignedWorkers.empty());
   ASSERT_FALSE(errors.empty());
   EXPECT_NE(errors.front().find("workers/missing"), std::string::npos);
+}
+
+TEST_F(RosterTest, WorkersAreBoughtAtRisingPricesUntilThePriceListIsUsedUp) {
+  auto* money = engine::CreateGameObject("Money")->AddComponent<PlayerMoney>();
+  money->startingAmout = 100;
+  roster->workerPrices = {10, 20};
+  roster->nextWorkerPriceText = engine::CreateGameObject("Price")->AddComponent<engine::Text>();
+  Station* station = AddStation("S", {2, 0});
+  roster->startingStation = station;
+  roster->startingPos = {-1, 0, 0};
+  engine::AudioSource* sound = PurchaseSounds();
+  Tick();
+  EXPECT_EQ(roster->nextWorkerPriceText->text, "10");
+
+  struct Step {
+    std::int32_t money, bought;
+    std::string price;
+  };
+  // The third purchase finds no price left: nothing is paid or spawned and the label keeps 20.
+  for (const Step& step : {Step{90, 1, "20"}, Step{70, 2, "20"}, Step{70, 2, "20"}}) {
+    roster->BuyWorker();
+    EXPECT_EQ(money->playerCurrentMoney, step.money) << step.bought;
+    EXPECT_EQ(roster->workersBought, step.bought);
+    EXPECT_EQ(roster->workerCount, step.bought);
+    EXPECT_EQ(roster->nextWorkerPriceText->text, step.price);
+    EXPECT_EQ(station->stationWorkerManager->assignedWorkers.size(), static_cast<std::size_t>(step.bought));
+    EXPECT_EQ(sound->oneShotsPlaying(), static_cast<std::size_t>(step.bought));
+  }
+  EXPECT_FLOAT_EQ(station->stationWorkerManager->assignedWorkers[0]->transform().position().x, -1);
+}
+
+TEST_F(RosterTest, ARefusedPaymentBuysNothing) {
+  auto* money = engine::CreateGameObject("Money")->AddComponent<PlayerMoney>();
+  money->startingAmout = 9;
+  roster->workerPrices = {10};
+  roster->startingStation = AddStation("S", {0, 0});
+  engine::AudioSource* sound = PurchaseSounds();
+  Tick();
+  roster->BuyWorker();
+  EXPECT_EQ(sound->oneShotsPlaying(), 0u);
+  EXPECT_EQ(money->playerCurrentMoney, 9);
+  EXPECT_EQ(roster->workersBought, 0);
+  EXPECT_EQ(roster->workerCount, 0);
+  EXPECT_TRUE(roster->startingStation->stationWorkerManager->assignedWorkers.empty());
+}
+
+TEST_F(RosterTest, FiringPrefersOrdinaryWorkers) {
+  auto* items = engine::CreateGameObject("Items")->AddComponent<ItemsManager>();
+  items->selectedSpecialWorkers = {"workers/special"};
+  Station* station = AddStation("S", {0, 0}, {{0, -0.5f}, {0.5f, -0.5f}});
+  station->stationWorkerManager->startingWorkers = 2;
+  Tick();
+  const engine::Ref<Worker> special = station->stationWorkerManager->assignedWorkers[0];
+  const engine::Ref<Worker> ordinary = station->stationWorkerManager->assignedWorkers[1];
+  ASSERT_EQ(special->specialID, "worker_strongman");
+
+  roster->FireRandomWorker();
+  Tick();
+  EXPECT_FALSE(ordinary);
+  EXPECT_TRUE(special);
+  EXPECT_EQ(roster->workerCountText->text, "1");
+
+  roster->FireRandomWorker();
+  Tick();
+  EXPECT_FALSE(special);
+  EXPECT_TRUE(station->stationWorkerManager->assignedWorkers.empty());
+
+  roster->FireRandomWorker();  // nobody left: the count stays at 0
+  EXPECT_EQ(roster->workerCount, 0);
 }
 
 }  // namespace
