@@ -5,14 +5,26 @@
 
 namespace engine {
 
-void Button::Fields(FieldVisitor& v) { v.Field("interactable", interactable); }
+void Button::Fields(FieldVisitor& v) {
+  v.Field("interactable", interactable);
+  v.Field("onClickMessages", onClickMessages);
+}
 
 void Button::Awake() { RequireRectTransform(*this); }
 
 bool Button::IsInteractable() const { return interactable && GroupStateOf(*gameObject()).interactable; }
 
 void Button::OnPointerClick(const PointerEventData&) {
-  if (IsInteractable()) onClick.Invoke();
+  if (!IsInteractable()) return;
+  onClick.Invoke();
+  for (const ButtonMessage& message : onClickMessages) {
+    GameObject* target = message.target.get();
+    if (!target) continue;
+    // A copy: a handler may add components to its object.
+    std::vector<Component*> receivers;
+    for (auto& c : target->components()) receivers.push_back(c.get());
+    for (Component* c : receivers) c->OnMessage(message.method, message.argument);
+  }
 }
 
 }  // namespace engine

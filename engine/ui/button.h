@@ -1,17 +1,36 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "engine/core/component.h"
+#include "engine/core/game_object.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/ui_event.h"
 
 namespace engine {
 
-// Calls its onClick listeners when clicked (pressed and released over it) while interactable.
+// A click wired in a scene file: the named message goes to every component of the target.
+struct ButtonMessage {
+  Ref<GameObject> target;
+  std::string method;
+  std::string argument;
+
+  void Fields(FieldVisitor& v) {
+    v.Field("target", target);
+    v.Field("method", method);
+    v.Field("argument", argument);
+  }
+};
+
+// Calls its onClick listeners when clicked (pressed and released over it) while interactable,
+// then sends its authored messages.
 class Button : public Component, public RaycastTarget {
   RB_COMPONENT(Button)
 
  public:
   bool interactable = true;
+  std::vector<ButtonMessage> onClickMessages;
   UiEvent<> onClick;
 
   void Fields(FieldVisitor& v) override;

@@ -88,6 +88,11 @@ void WorkerManager::BuyWorker() {
   ShowNextWorkerPrice();
 }
 
+void WorkerManager::OnMessage(std::string_view method, std::string_view) {
+  if (method == "BuyWorker") BuyWorker();
+  if (method == "FireRandomWorker") FireRandomWorker();
+}
+
 void WorkerManager::FireRandomWorker() {
   const std::vector<Worker*> workers = engine::FindObjectsOfType<Worker>();
   if (workers.empty()) return;

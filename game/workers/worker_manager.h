@@ -48,6 +48,8 @@ class WorkerManager : public MonoSingleton<WorkerManager> {
   void BuyWorker();
   // Fires an ordinary worker if there is one, else any worker.
   void FireRandomWorker();
+  // Buttons in level files call BuyWorker and FireRandomWorker by name.
+  void OnMessage(std::string_view method, std::string_view argument) override;
   // Counts a worker created elsewhere.
   void SpawnedCustomWorker();
 

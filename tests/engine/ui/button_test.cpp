@@ -24,6 +24,16 @@ class WorldClicks : public Component {
   int clicks = 0;
 };
 
+class MessageLog : public Component {
+  RB_COMPONENT(MessageLog)
+
+ public:
+  void OnMessage(std::string_view method, std::string_view argument) override {
+    received.push_back(std::string(method) + "(" + std::string(argument) + ")");
+  }
+  std::vector<std::string> received;
+};
+
 class ButtonTest : public test::UiTest {
  protected:
   ButtonTest() {
@@ -47,6 +57,23 @@ TEST_F(ButtonTest, AScriptedPressAndReleaseClicksIt) {
   EXPECT_EQ(clicks, 1);
   Click({700, 360});  // beside it
   EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(ButtonTest, AuthoredMessagesGoToEveryComponentOfTheirTargetAfterTheListeners) {
+  auto* target = CreateGameObject("target");
+  auto* first = target->AddComponent<MessageLog>();
+  auto* second = target->AddComponent<MessageLog>();
+  auto* gone = CreateGameObject("gone");
+  button->onClickMessages = {{target, "BuyWorker", ""}, {gone, "Never", ""}, {target, "Say", "hi"}};
+  button->onClick.AddListener([first] { first->received.push_back("listener"); });
+  Destroy(gone);
+  Frame();
+  Click({640, 360});
+  EXPECT_EQ(first->received, (std::vector<std::string>{"listener", "BuyWorker()", "Say(hi)"}));
+  EXPECT_EQ(second->received, (std::vector<std::string>{"BuyWorker()", "Say(hi)"}));
+  button->interactable = false;
+  Click({640, 360});
+  EXPECT_EQ(second->received.size(), 2u);
 }
 
 TEST_F(ButtonTest, NoClickUnlessInteractableAndReleasedOverIt) {

@@ -111,7 +111,7 @@ TEST_F(RosterTest, WorkersAreBoughtAtRisingPricesUntilThePriceListIsUsedUp) {
   };
   // The third purchase finds no price left: nothing is paid or spawned and the label keeps 20.
   for (const Step& step : {Step{90, 1, "20"}, Step{70, 2, "20"}, Step{70, 2, "20"}}) {
-    roster->BuyWorker();
+    roster->OnMessage("BuyWorker", "");  // as a buy button in a level file calls it
     EXPECT_EQ(money->playerCurrentMoney, step.money) << step.bought;
     EXPECT_EQ(roster->workersBought, step.bought);
     EXPECT_EQ(roster->workerCount, step.bought);
