@@ -5,6 +5,8 @@
 #include "game/projects/railroad_project.h"
 #include "game/projects/track.h"
 #include "game/projects/track_controller.h"
+#include "game/projects/track_segment.h"
+#include "game/projects/track_step_calculator.h"
 
 namespace game {
 
@@ -18,6 +20,8 @@ void RegisterProjectComponents() {
   engine::ComponentRegistry::Register<Track>();
   engine::ComponentRegistry::Register<Aqueduct>();
   engine::ComponentRegistry::Register<TrackController>();
+  engine::ComponentRegistry::Register<TrackSegment>();
+  engine::ComponentRegistry::Register<TrackStepCalculator>();
 }
 
 }  // namespace game

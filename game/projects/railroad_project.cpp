@@ -7,22 +7,33 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/ui/button.h"
 #include "game/flow/game_objective.h"
+#include "game/flow/timer.h"
 #include "game/presentation/sounds_controller.h"
 #include "game/projects/track.h"
 #include "game/projects/track_controller.h"
+#include "game/workers/worker.h"
+#include "game/workers/worker_manager.h"
+#include "game/workers/worker_status.h"
 #include "game/world/station.h"
 #include "game/world/station_manager.h"
+#include "game/world/station_worker_manager.h"
+#include "game/world/water_station.h"
 
 namespace game {
 
 namespace {
 
-void Select(Station* station, bool scenario, bool clearPending) {
+void Select(Station* station, bool scenario) {
   if (auto* sounds = SoundsController::instance()) sounds->PlayOneShot(Project::kClickCue);
   auto* stations = StationManager::instance();
   auto* tracks = TrackController::instance();
-  if (clearPending && stations) stations->TurnOffCanStartRailroadProject();
-  if (tracks) tracks->scenarioTrack = scenario;
+  // A far end chosen while planning on the other network must not survive the switch: its
+  // confirmation would start a track that network does not have.
+  if (stations) stations->RailroadBuildStationChanged();
+  if (tracks) {
+    tracks->HideAllTracks();
+    tracks->scenarioTrack = scenario;
+  }
   if (stations) stations->HighlightAllStationsThatCanBeConnected(station, scenario);
   if (tracks) tracks->startStationOfCurrentProject = station;
 }
@@ -31,6 +42,15 @@ void SetTrackAlpha(Track& track, float alpha) {
   if (track.trackSprite) track.trackSprite->materialColor = {1, 1, 1, alpha};
   for (const auto& decoration : track.objectsAppearWithTrack)
     if (decoration) decoration->color = {1, 1, 1, alpha};
+}
+
+// The level's water station: the first one the station manager lists.
+WaterStation* LevelWaterStation() {
+  auto* stations = StationManager::instance();
+  if (!stations) return nullptr;
+  for (const auto& ref : stations->allStations)
+    if (auto* water = dynamic_cast<WaterStation*>(ref.get())) return water;
+  return nullptr;
 }
 
 }  // namespace
@@ -44,7 +64,7 @@ void RailroadProject::Fields(engine::FieldVisitor& v) { RailroadFields(v); }
 
 void RailroadProject::Start() { CheckIfThereAreProjectsLeft(); }
 
-void RailroadProject::ProjectSelected() { Select(myStation.get(), false, true); }
+void RailroadProject::ProjectSelected() { Select(myStation.get(), false); }
 
 Track* RailroadProject::GetTrackToBuild() {
   auto* tracks = TrackController::instance();
@@ -83,7 +103,9 @@ void RailroadProject::ProjectProgressed(float percentage) {
   SetTrackAlpha(*track, kStartedAlpha + (1 - percentage) * (1 - kStartedAlpha));
 }
 
-void RailroadProject::Update() {
+void RailroadProject::Update() { StopParticlesWhenDue(); }
+
+void RailroadProject::StopParticlesWhenDue() {
   if (particleTimer <= 0) return;
   particleTimer -= engine::Time::deltaTime;
   if (particleTimer < 0 && currentlyBuildingTrack && currentlyBuildingTrack->buildingParticles)
@@ -96,12 +118,74 @@ void RailroadProject::CompleteProject(bool completedAtStart) {
   auto* tracks = TrackController::instance();
   if (currentlyBuildingTrack) currentlyBuildingTrack->trackBuilt = true;
   if (tracks) tracks->railroadsBuilt += 1;
-  if (IsAqueduct() && tracks) tracks->aqueducksBuilt += 1;
+  PayOutSideQuest();
   if (auto* objective = GameObjective::instance()) objective->CheckIfRouteObjectiveCompleted();
   // Ready to run again for the next track.
   resourcesRequested = false;
   resourcesPaid = false;
   projectCompleted = false;
+}
+
+void RailroadProject::PayOutSideQuest() {
+  auto* tracks = TrackController::instance();
+  auto* roster = WorkerManager::instance();
+  if (!tracks) return;
+  // Copied: spawning workers must not disturb the walk over the controller's list.
+  const std::vector<engine::Ref<Track>> railTracks = tracks->tracks;
+  for (const auto& ref : railTracks) {
+    Track* track = ref.get();
+    if (!track || !track->trackBuilt || !track->questTrack || track->questCompleted) continue;
+    // Only quest tracks consult the timer; a level without one has no side quest to pay.
+    auto* timer = Timer::instance();
+    if (!timer || timer->sideQuestDone || !roster) continue;
+    if (tracks->GetShortestRouteBetweenStations(track->connectedSite0.get(), roster->startingStation.get(), true, false)
+            .empty())
+      continue;
+    timer->QuestCompleted();
+    if (Station* questStation = track->questStation.get()) {
+      const engine::Vec3 at = questStation->transform().position();
+      for (std::int32_t i = 0; i < track->questWorkers; ++i)
+        roster->SpawnAndAssignWorker(questStation->stationWorkerManager.get(), at);
+    }
+    track->questCompleted = true;
+  }
+}
+
+void AqueductProject::Start() {
+  RailroadProject::Start();
+  if (WaterStation* water = LevelWaterStation()) fillAmount = water->fillPerSecond * 0.5f;
+}
+
+void AqueductProject::Update() {
+  StopParticlesWhenDue();
+  if (!connectedToWaterStation || !myStation || !myStation->stationWorkerManager) return;
+  const float amount = fillAmount * engine::Time::deltaTime;
+  for (const auto& ref : myStation->stationWorkerManager->assignedWorkers) {
+    Worker* worker = ref.get();
+    if (!worker || worker->currenState != Worker::WorkerState::working) continue;
+    WorkerStatus* status = worker->workerStatus.get();
+    if (status && status->statusType == WorkerStatus::StatusType::water) status->FillAmount(amount, true);
+  }
+}
+
+void AqueductProject::CompleteProject(bool completedAtStart) {
+  RailroadProject::CompleteProject(completedAtStart);
+  auto* tracks = TrackController::instance();
+  if (tracks) tracks->aqueducksBuilt += 1;
+  auto* stations = StationManager::instance();
+  if (!stations) return;
+  const std::vector<engine::Ref<Station>> all = stations->allStations;
+  for (const auto& ref : all)
+    if (Station* station = ref.get(); station && station->aqueductProject)
+      station->aqueductProject->CheckIfConnectedToWaterStation();
+}
+
+void AqueductProject::CheckIfConnectedToWaterStation() {
+  if (connectedToWaterStation) return;
+  auto* tracks = TrackController::instance();
+  WaterStation* water = LevelWaterStation();
+  if (!tracks || !water) return;
+  connectedToWaterStation = !tracks->GetShortestRouteBetweenStations(myStation.get(), water, true, true).empty();
 }
 
 void AqueductProject::Fields(engine::FieldVisitor& v) {
@@ -110,7 +194,7 @@ void AqueductProject::Fields(engine::FieldVisitor& v) {
   v.Field("fillAmount", fillAmount);
 }
 
-void AqueductProject::ProjectSelected() { Select(myStation.get(), true, false); }
+void AqueductProject::ProjectSelected() { Select(myStation.get(), true); }
 
 Track* AqueductProject::GetTrackToBuild() { return RailroadProject::GetTrackToBuild(); }
 

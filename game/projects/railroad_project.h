@@ -31,6 +31,10 @@ class RailroadProject : public Project {
  protected:
   void RailroadFields(engine::FieldVisitor& v);
   virtual bool IsAqueduct() const { return false; }
+  void StopParticlesWhenDue();
+
+ private:
+  void PayOutSideQuest();
 };
 
 // The same on the aqueduct network.
@@ -46,6 +50,11 @@ class AqueductProject : public RailroadProject {
   Track* GetTrackToBuild() override;
   // Only ever hides the button.
   void CheckIfThereAreProjectsLeft() override;
+  void Start() override;
+  void Update() override;
+  void CompleteProject(bool completedAtStart) override;
+  // Latches once: only ever tested when some aqueduct is completed.
+  void CheckIfConnectedToWaterStation();
 
  protected:
   bool IsAqueduct() const override { return true; }

@@ -131,18 +131,25 @@ void Station::OnPointerClick(const engine::PointerEventData&) {
   if (!stationSelectableForTracks) {
     if (stationCanvas) stationCanvas->OpenSelectionMenu();
   } else if (!canStartRailroadProject) {
+    // A station still highlighted for the other network has no track to offer on this one.
+    if (!HasPlannedTrack()) return;
     if (auto* stations = StationManager::instance()) stations->RailroadBuildStationChanged();
     if (stationCanvas) stationCanvas->StationSelectedForRailroadBuilding();
   } else {
     canStartRailroadProject = false;
     auto* tracks = TrackController::instance();
-    if (!tracks) return;
+    if (!tracks || !HasPlannedTrack()) return;
     // The start station builds towards whatever station the controller names when it starts.
     Station* start = tracks->startStationOfCurrentProject.get();
     tracks->startStationOfCurrentProject = this;
     if (start) start->StartRailroadProject();
     tracks->startStationOfCurrentProject.reset();
   }
+}
+
+bool Station::HasPlannedTrack() const {
+  const auto* tracks = TrackController::instance();
+  return tracks && tracks->GetTrack(tracks->startStationOfCurrentProject.get(), this, tracks->scenarioTrack);
 }
 
 void Station::StartRailroadProject() {

@@ -92,6 +92,8 @@ class Station : public engine::Component {
   void CompleteProject();
   bool CanSelectWorker() const;
   void WorkerSelected();
+  // The planning network has a track between the planning start station and this one.
+  bool HasPlannedTrack() const;
 };
 
 std::span<const std::string_view> EnumNames(Station::StationType);

@@ -1,0 +1,21 @@
+#include "game/flow/timer.h"
+
+#include "game/presentation/tween_animator.h"
+
+namespace game {
+
+void Timer::Fields(engine::FieldVisitor& v) {
+  v.Field("questAnimators", questAnimators);
+  v.Field("questCompleted", questCompleted);
+  v.Field("sideQuestDone", sideQuestDone);
+}
+
+void Timer::QuestCompleted() {
+  if (!questAnimators.empty()) {
+    if (questAnimators.front()) questAnimators.front()->PerformTween(1);
+    if (questCompleted) questCompleted->PerformTween(0);
+  }
+  sideQuestDone = true;
+}
+
+}  // namespace game

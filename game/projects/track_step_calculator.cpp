@@ -1,0 +1,46 @@
+#include "game/projects/track_step_calculator.h"
+
+#include "engine/core/game_object.h"
+#include "game/projects/track.h"
+
+namespace game {
+
+namespace {
+
+void CollectMarkers(const engine::Transform& parent, std::vector<engine::Vec2>& into) {
+  for (const engine::GameObject* child : parent.children()) {
+    const engine::Vec3 at = child->transform().position();
+    into.push_back({at.x, at.y});
+    CollectMarkers(child->transform(), into);
+  }
+}
+
+}  // namespace
+
+void TrackStepCalculator::Fields(engine::FieldVisitor& v) {
+  v.Field("assignSteps", assignSteps);
+  v.Field("assignTo", assignTo);
+  v.Field("calculateDistance", calculateDistance);
+  v.Field("distance", distance);
+}
+
+std::vector<engine::Vec2> TrackStepCalculator::MarkerPositions() const {
+  std::vector<engine::Vec2> markers;
+  CollectMarkers(transform(), markers);
+  return markers;
+}
+
+void TrackStepCalculator::Update() {
+  if (calculateDistance) {
+    calculateDistance = false;
+    distance = 0;
+    const std::vector<engine::Vec2> markers = MarkerPositions();
+    for (std::size_t i = 1; i < markers.size(); ++i) distance += (markers[i] - markers[i - 1]).Length();
+  }
+  if (assignSteps) {
+    assignSteps = false;
+    if (assignTo) assignTo->trackSteps = MarkerPositions();
+  }
+}
+
+}  // namespace game
