@@ -1,0 +1,49 @@
+// One frame of each shipped level, loaded from its scene file as the game plays it.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <string>
+
+#include "app/lib/game_setup.h"
+#include "engine/core/log.h"
+#include "engine/core/runtime.h"
+#include "engine/core/screen.h"
+#include "engine/render/camera.h"
+#include "engine/render/render_system.h"
+
+namespace {
+
+// The simulation's frame alone, and with the frame's display list built as the window draws it.
+void BM_LevelFrame(benchmark::State& state, const std::string& scene, bool draw) {
+  const app::DataFolders data = app::ResolveDataFolders("");
+  if (!std::filesystem::exists(data.scenes() / (scene + ".json"))) {
+    state.SkipWithError("no such level");
+    return;
+  }
+  engine::Log::SetMinimumLevel(engine::LogLevel::Warning);
+  engine::Runtime runtime;
+  app::PrepareRuntime(data);
+  std::string error;
+  if (!app::LoadSceneArgument(scene, error)) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  // Let the level get busy first: workers walking, sites gathering.
+  for (int i = 0; i < 600; ++i) runtime.Tick(1.f / 60);
+  engine::DisplayList list;
+  for (auto _ : state) {
+    runtime.Tick(1.f / 60);
+    if (draw) engine::BuildDisplayList(engine::Camera::main(), engine::Screen::width, engine::Screen::height, list);
+  }
+}
+
+BENCHMARK_CAPTURE(BM_LevelFrame, Level1, std::string("Level1"), false)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_LevelFrame, Level1WithDisplayList, std::string("Level1"), true)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_LevelFrame, Level2, std::string("Level2"), false)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_LevelFrame, Level2WithDisplayList, std::string("Level2"), true)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_LevelFrame, Level3, std::string("Level3"), false)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_LevelFrame, Level3WithDisplayList, std::string("Level3"), true)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_LevelFrame, Level4, std::string("Level4"), false)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_LevelFrame, Level4WithDisplayList, std::string("Level4"), true)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
