@@ -25,6 +25,7 @@
 #include "sdk/core/app_config.h"
 #include "sdk/core/saved_data.h"
 #include "sdk/core/sdk_debug.h"
+#include "tests/support/platform_sandbox.h"
 #include "tests/support/temp_dir.h"
 
 namespace Plumkin::analytics_test {
@@ -34,10 +35,7 @@ namespace Plumkin::analytics_test {
 class AnalyticsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    engine::Paths::SetPersistentDataPath(dir_.path());
-    engine::PreferenceStore::SetFolder(dir_.path());
-    engine::DeviceInfo::Reset();
-    engine::Time::Reset();
+    testing_support::UsePlatformFolder(dir_.path());
     transport_->SetUnmatched(engine::HttpResponse::Answer(200, ""));
     engine::WebRequests::SetTransport(transport_);
     engine::Log::SetSink([this](engine::LogLevel, std::string_view line) { log_.emplace_back(line); });
@@ -53,12 +51,7 @@ class AnalyticsTest : public ::testing::Test {
   void TearDown() override {
     ResetServices();
     SamplingRandom::Reset();
-    engine::WebRequests::Reset();
-    engine::PreferenceStore::Reset();
-    engine::Paths::Reset();
-    engine::DeviceInfo::Reset();
-    engine::Time::Reset();
-    engine::Log::ResetSink();
+    testing_support::ResetPlatform();
   }
   void ResetServices() {
     SavedData::Reset();

@@ -15,6 +15,7 @@
 #include "sdk/core/ab_testing_random.h"
 #include "sdk/core/app_config.h"
 #include "sdk/core/saved_data.h"
+#include "tests/support/platform_sandbox.h"
 #include "tests/support/temp_dir.h"
 
 namespace Plumkin {
@@ -29,9 +30,7 @@ constexpr const char* kTwoTests = R"({"info":{"country":"XX"},"settings":{"ab_te
 class ABTestingTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    engine::Paths::SetPersistentDataPath(dir_.path());
-    engine::PreferenceStore::SetFolder(dir_.path());
-    engine::DeviceInfo::Reset();
+    testing_support::UsePlatformFolder(dir_.path());
     transport_->SetUnmatched(engine::HttpResponse::Answer(200, ""));
     engine::WebRequests::SetTransport(transport_);
     engine::Log::SetSink([](engine::LogLevel, std::string_view) {});
@@ -46,10 +45,7 @@ class ABTestingTest : public ::testing::Test {
   void TearDown() override {
     ResetServices();
     SamplingRandom::Reset();
-    engine::WebRequests::Reset();
-    engine::PreferenceStore::Reset();
-    engine::Paths::Reset();
-    engine::Log::ResetSink();
+    testing_support::ResetPlatform();
   }
   void ResetServices() {
     SavedData::Reset();

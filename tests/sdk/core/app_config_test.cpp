@@ -26,6 +26,7 @@
 #include "engine/platform/web_request.h"
 #include "sdk/core/app_config_xml.h"
 #include "sdk/core/saved_data.h"
+#include "tests/support/platform_sandbox.h"
 #include "tests/support/temp_dir.h"
 
 namespace Plumkin {
@@ -133,11 +134,8 @@ struct LoadReport {
 class AppConfigTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    engine::Paths::SetPersistentDataPath(data_.path());
+    testing_support::UsePlatformFolder(data_.path());
     engine::Paths::SetStreamingAssetsPath(assets_.path());
-    engine::PreferenceStore::SetFolder(data_.path());
-    engine::DeviceInfo::Reset();
-    engine::Time::Reset();
     engine::WebRequests::Reset();
     engine::Log::SetSink([this](engine::LogLevel, std::string_view line) { log_.emplace_back(line); });
     AppConfig::Reset();
@@ -147,12 +145,7 @@ class AppConfigTest : public ::testing::Test {
   }
   void TearDown() override {
     AppConfig::Reset();
-    engine::WebRequests::Reset();
-    engine::PreferenceStore::Reset();
-    engine::Paths::Reset();
-    engine::DeviceInfo::Reset();
-    engine::Time::Reset();
-    engine::Log::ResetSink();
+    testing_support::ResetPlatform();
   }
 
   void UseEndpoints(const std::string& first, const std::string& second) {

@@ -18,6 +18,7 @@
 #include "sdk/core/saved_data.h"
 #include "sdk/core/sdk_debug.h"
 #include "sdk/core/system_utils.h"
+#include "tests/support/platform_sandbox.h"
 #include "tests/support/temp_dir.h"
 
 namespace Plumkin::saved_data_test {
@@ -33,10 +34,7 @@ struct RecordedEvent {
 class SavedDataTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    engine::Paths::SetPersistentDataPath(dir_.path());
-    engine::PreferenceStore::SetFolder(dir_.path());
-    engine::DeviceInfo::Reset();
-    engine::Time::Reset();
+    testing_support::UsePlatformFolder(dir_.path());
     transport_ = std::make_shared<engine::FakeHttpTransport>();
     transport_->SetUnmatched(engine::HttpResponse::Answer(200, ""));
     engine::WebRequests::SetTransport(transport_);
@@ -46,12 +44,7 @@ class SavedDataTest : public ::testing::Test {
 
   void TearDown() override {
     ResetServices();
-    engine::WebRequests::Reset();
-    engine::PreferenceStore::Reset();
-    engine::Paths::Reset();
-    engine::DeviceInfo::Reset();
-    engine::Time::Reset();
-    engine::Log::ResetSink();
+    testing_support::ResetPlatform();
   }
 
   void ResetServices() {
