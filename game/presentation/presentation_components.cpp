@@ -1,6 +1,8 @@
 #include "game/presentation/presentation_components.h"
 
 #include "engine/core/component_registry.h"
+#include "game/presentation/camera_fitter.h"
+#include "game/presentation/camera_slide_controller.h"
 #include "game/presentation/logo_animation.h"
 #include "game/presentation/sounds_controller.h"
 #include "game/presentation/soundtrack.h"
@@ -17,6 +19,9 @@ void RegisterPresentationComponents() {
   engine::ComponentRegistry::Register<ZPosCorrector>();
   engine::ComponentRegistry::Register<LogoAnimation>();
   engine::ComponentRegistry::Register<ZenfigLogo>();
+  engine::ComponentRegistry::Register<CameraFitter>();
+  engine::ComponentRegistry::Register<CameraMoveHelper>();
+  engine::ComponentRegistry::Register<CameraSlideController>();
 }
 
 }  // namespace game

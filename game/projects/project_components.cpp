@@ -7,6 +7,8 @@
 #include "game/projects/track_controller.h"
 #include "game/projects/track_segment.h"
 #include "game/projects/track_step_calculator.h"
+#include "game/projects/train.h"
+#include "game/projects/train_controller.h"
 
 namespace game {
 
@@ -22,6 +24,8 @@ void RegisterProjectComponents() {
   engine::ComponentRegistry::Register<TrackController>();
   engine::ComponentRegistry::Register<TrackSegment>();
   engine::ComponentRegistry::Register<TrackStepCalculator>();
+  engine::ComponentRegistry::Register<Train>();
+  engine::ComponentRegistry::Register<TrainController>();
 }
 
 }  // namespace game

@@ -16,7 +16,9 @@
 #include "game/progression/items_manager.h"
 #include "game/projects/project.h"
 #include "game/projects/railroad_project.h"
+#include "game/projects/track.h"
 #include "game/projects/track_controller.h"
+#include "game/projects/train_controller.h"
 #include "game/workers/worker_manager.h"
 #include "game/world/resource_manager.h"
 #include "game/world/shortcut_controller.h"
@@ -285,6 +287,11 @@ void StationManager::ReplaceInAllManagers(Station* stationToReplace, Station* ne
   if (auto* shortcuts = ShortcutController::instance()) shortcuts->ReplaceStation(stationToReplace, newStation);
   if (auto* roster = WorkerManager::instance(); roster && roster->startingStation == stationToReplace)
     roster->startingStation = newStation;
+  if (auto* trains = TrainController::instance()) {
+    if (trains->startStation == stationToReplace) trains->startStation = newStation;
+    // The track trains ride in on need not be one of the networks' tracks.
+    if (trains->firstTrack) trains->firstTrack->ReplaceStation(stationToReplace, newStation);
+  }
   // A route objective naming the old station would otherwise never be met.
   if (auto* objective = GameObjective::instance()) {
     if (objective->station0 == stationToReplace) objective->station0 = newStation;

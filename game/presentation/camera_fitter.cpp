@@ -1,0 +1,184 @@
+#include "game/presentation/camera_fitter.h"
+
+#include <algorithm>
+
+#include "engine/core/game_object.h"
+#include "engine/core/screen.h"
+#include "engine/core/time.h"
+#include "engine/input/input.h"
+#include "engine/render/camera.h"
+#include "engine/render/sprite_renderer.h"
+#include "game/presentation/tween_animator.h"
+#include "game/workers/worker_assigner.h"
+#include "game/world/station_manager.h"
+
+namespace game {
+
+namespace {
+
+float ScreenRatio() { return static_cast<float>(engine::Screen::width) / static_cast<float>(std::max(1, engine::Screen::height)); }
+
+// A finger's speed in pixels per second; a finger reported without elapsed time counts as still.
+float FingerSpeed(const engine::Touch& touch) {
+  return touch.deltaTime > 0 ? touch.deltaPosition.Length() / touch.deltaTime : 0;
+}
+
+bool PlayerBusyWithWorkers() {
+  const auto* stations = StationManager::instance();
+  const auto* assigner = WorkerAssigner::instance();
+  return (stations && stations->GatheringWorkers()) || (assigner && assigner->shouldFollow);
+}
+
+}  // namespace
+
+void CameraFitter::Fields(engine::FieldVisitor& v) {
+  v.Field("UnitsSize", UnitsSize);
+  v.Field("constraint", constraint);
+  v.Field("camera", camera);
+  v.Field("zoomingAllowed", zoomingAllowed);
+  v.Field("animator", animator);
+  v.Field("bgSprite", bgSprite);
+  v.Field("zoomedIn", zoomedIn);
+  v.Field("moving", moving);
+  v.Field("touchDelta", touchDelta);
+  v.Field("prevDist", prevDist);
+  v.Field("curDist", curDist);
+  v.Field("speedTouch0", speedTouch0);
+  v.Field("speedTouch1", speedTouch1);
+  v.Field("leftBound", leftBound);
+  v.Field("rightBound", rightBound);
+  v.Field("bottomBound", bottomBound);
+  v.Field("topBound", topBound);
+  v.Field("startingSize", startingSize);
+  v.Field("lastPos", lastPos);
+}
+
+void CameraFitter::Awake() {
+  if (!camera) camera = GetComponent<engine::Camera>();
+  Instance = engine::Ref<CameraFitter>(this);
+  ComputeResolution();
+}
+
+void CameraFitter::ComputeResolution() {
+  if (!camera) return;
+  const float size = FitOrthographicSize(UnitsSize, constraint, camera->aspect());
+  camera->orthographicSize = size;
+  startingSize = size;
+  zoomedIn = false;
+  fittedWidth_ = engine::Screen::width;
+  fittedHeight_ = engine::Screen::height;
+}
+
+void CameraFitter::Update() {
+  if (!camera) return;
+  // A resized window is fitted afresh.
+  if (engine::Screen::width != fittedWidth_ || engine::Screen::height != fittedHeight_) {
+    ComputeResolution();
+    CalculateBounds();
+  }
+  if (zoomingAllowed) ZoomStep();
+  PanStep();
+}
+
+void CameraFitter::ZoomStep() {
+  if (engine::Input::touchCount() == 2) {
+    const engine::Touch t0 = engine::Input::GetTouch(0), t1 = engine::Input::GetTouch(1);
+    if (t0.phase == engine::TouchPhase::Moved && t1.phase == engine::TouchPhase::Moved) {
+      curDist = t0.position - t1.position;
+      prevDist = (t0.position - t0.deltaPosition) - (t1.position - t1.deltaPosition);
+      touchDelta = curDist.Length() - prevDist.Length();
+      speedTouch0 = FingerSpeed(t0);
+      speedTouch1 = FingerSpeed(t1);
+      ApplySize(Zoom().Pinch(camera->orthographicSize, touchDelta, speedTouch0, speedTouch1));
+      return;
+    }
+  }
+  const float axis = engine::Input::mouseScrollDelta().y * kWheelAxisPerNotch;
+  if (axis != 0) ApplySize(Zoom().Wheel(camera->orthographicSize, axis));
+}
+
+void CameraFitter::ApplySize(float size) {
+  camera->orthographicSize = size;
+  zoomedIn = Zoom().ZoomedIn(size);
+  CalculateBounds();
+}
+
+void CameraFitter::CalculateBounds() {
+  if (!camera) return;
+  const float ratio = ScreenRatio();
+  // Without a background the fully zoomed-out view is the area to stay on.
+  float width = startingSize * 2 * ratio, height = startingSize * 2;
+  if (bgSprite) {
+    const engine::Vec3 scale = bgSprite->transform().lossyScale();
+    width = bgSprite->size.x * std::abs(scale.x);
+    height = bgSprite->size.y * std::abs(scale.y);
+  }
+  const CameraBounds b = CameraBounds::For(camera->orthographicSize, ratio, width, height);
+  leftBound = b.left;
+  rightBound = b.right;
+  bottomBound = b.bottom;
+  topBound = b.top;
+  AdjustCameraPos();
+}
+
+void CameraFitter::AdjustCameraPos() {
+  const CameraBounds b{leftBound, rightBound, bottomBound, topBound};
+  engine::Transform& t = transform();
+  const engine::Vec3 at = t.position();
+  t.SetPosition({b.ClampX(at.x), b.ClampY(at.y), at.z});
+  if (!animator) return;
+  if (zoomedIn)
+    animator->CancelTween();
+  else if (!animator->IsObjectTweening())
+    animator->PerformTween(0);
+}
+
+engine::Vec2 CameraFitter::PointerWorld(engine::Vec3 screen) const {
+  const engine::Vec3 world = camera->ScreenToWorldPoint(screen);
+  return {world.x, world.y};
+}
+
+void CameraFitter::PanStep() {
+  const int touches = engine::Input::touchCount();
+  // A finger, or the mouse held on the background; on the desktop a right-drag pans anywhere.
+  const bool press = moving && (touches == 1 || (touches == 0 && engine::Input::GetMouseButton(0)));
+  const bool rightDrag = touches == 0 && engine::Input::GetMouseButton(kPanButton);
+  if (!zoomedIn || PlayerBusyWithWorkers() || !(press || rightDrag)) {
+    lastPos = {};
+    return;
+  }
+  const engine::Vec3 pointer = rightDrag ? engine::Vec3{engine::Input::state().mousePosition().x,
+                                                        engine::Input::state().mousePosition().y, 0}
+                                         : engine::Input::mousePosition();
+  const bool began = rightDrag ? engine::Input::GetMouseButtonDown(kPanButton) : engine::Input::GetMouseButtonDown(0);
+  if (began || lastPos.x * lastPos.x + lastPos.y * lastPos.y < 1e-10f) {
+    lastPos = PointerWorld(pointer);
+    return;
+  }
+  const engine::Vec2 under = PointerWorld(pointer);
+  const CameraBounds b{leftBound, rightBound, bottomBound, topBound};
+  engine::Transform& t = transform();
+  const engine::Vec3 at = t.position();
+  t.SetPosition({b.ClampX(lastPos.x - under.x + at.x), b.ClampY(lastPos.y - under.y + at.y), at.z});
+}
+
+engine::Routine CameraFitter::MoveCameraToFittingPos(float fittingPos, float speed) {
+  if (!camera) co_return;
+  const float target = FittingSize(fittingPos, camera->aspect());
+  while (camera && camera->orthographicSize < target) {
+    camera->orthographicSize += engine::Time::deltaTime * speed;
+    co_await engine::NextFrame();
+  }
+}
+
+void CameraMoveHelper::Fields(engine::FieldVisitor& v) { v.Field("cameraFitter", cameraFitter); }
+
+void CameraMoveHelper::OnPointerDown(const engine::PointerEventData&) {
+  if (cameraFitter) cameraFitter->moving = true;
+}
+
+void CameraMoveHelper::OnPointerUp(const engine::PointerEventData&) {
+  if (cameraFitter) cameraFitter->moving = false;
+}
+
+}  // namespace game
