@@ -145,14 +145,17 @@ void CameraFitter::PanStep() {
   const bool rightDrag = touches == 0 && engine::Input::GetMouseButton(kPanButton);
   if (!zoomedIn || PlayerBusyWithWorkers() || !(press || rightDrag)) {
     lastPos = {};
+    grabbed_ = false;
     return;
   }
   const engine::Vec3 pointer = rightDrag ? engine::Vec3{engine::Input::state().mousePosition().x,
                                                         engine::Input::state().mousePosition().y, 0}
                                          : engine::Input::mousePosition();
   const bool began = rightDrag ? engine::Input::GetMouseButtonDown(kPanButton) : engine::Input::GetMouseButtonDown(0);
-  if (began || lastPos.x * lastPos.x + lastPos.y * lastPos.y < 1e-10f) {
+  // A flag, not lastPos being (0, 0), says whether a point is held: the world's origin can be grabbed too.
+  if (began || !grabbed_) {
     lastPos = PointerWorld(pointer);
+    grabbed_ = true;
     return;
   }
   const engine::Vec2 under = PointerWorld(pointer);

@@ -60,6 +60,7 @@ class CameraFitter : public engine::Component {
   void ApplySize(float size);
   engine::Vec2 PointerWorld(engine::Vec3 screen) const;
   int fittedWidth_ = 0, fittedHeight_ = 0;
+  bool grabbed_ = false;  // lastPos holds the point grabbed by the pan under way
 };
 
 // Sits on the level's background: a press on it lets the camera pan.
