@@ -87,6 +87,10 @@ recipe() {
     GT-coin-collect) note 0.08 sine B5 -3; note 0.26 sine E6 -3 ;;
     GT-buy-train)  # a friendly two-tone whistle
       chord 0.3 587 740; rest 0.06; chord 0.45 587 740 ;;
+    GT-train-whistle)  # a short, soft toot as a train pulls in
+      chord 0.22 523 659; rest 0.05; chord 0.4 523 659 ;;
+    GT-train-ride)  # a quiet chuff-chuff, looped while a train rides
+      note 0.09 pluck D3 -8; rest 0.16; note 0.09 pluck A3 -10; rest 0.16 ;;
     GT-buy-worker) note 0.15 triangle G4; note 0.4 triangle C5 ;;
     GT-buy-market) note 0.14 pluck E5; note 0.14 pluck G5; note 0.4 pluck E6 ;;
     GT-buy-currency-premium)  # sparkle

@@ -50,7 +50,16 @@ void Train::TrainFields(engine::FieldVisitor& v) {
   v.Field("collectingMoney", collectingMoney);
 }
 
-void Train::Start() { myTransform = &transform(); }
+void Train::Start() {
+  myTransform = &transform();
+  // A coin pop with a second entry hides the coin again once it has popped up.
+  if (TweenAnimator* coin = coinAnimation.get(); coin && coin->data.size() > 1) {
+    coin->customCompleteEvents.resize(coin->data.size());
+    coin->customCompleteEvents[0] = [animation = coinAnimation] {
+      if (animation) animation->PerformTween(1);
+    };
+  }
+}
 
 engine::Transform& Train::Mover() {
   if (!myTransform) myTransform = &transform();
