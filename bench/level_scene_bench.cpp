@@ -10,6 +10,7 @@
 #include "engine/core/screen.h"
 #include "engine/render/camera.h"
 #include "engine/render/render_system.h"
+#include "game/projects/train.h"
 
 namespace {
 
@@ -30,6 +31,8 @@ void BM_LevelFrame(benchmark::State& state, const std::string& scene, bool draw)
   }
   // Let the level get busy first: workers walking, sites gathering.
   for (int i = 0; i < 600; ++i) runtime.Tick(1.f / 60);
+  // The frame includes the level's trains riding and collecting.
+  state.counters["trains"] = static_cast<double>(engine::FindObjectsOfType<game::Train>().size());
   engine::DisplayList list;
   for (auto _ : state) {
     runtime.Tick(1.f / 60);
