@@ -128,6 +128,11 @@ class StationCanvasTest : public ::testing::Test {
   void Run(double seconds) {
     for (double t = 0; t < seconds - 1e-6; t += 0.1) runtime.Tick(0.1f);
   }
+  // A track planned from `start` on the rail or the aqueduct network.
+  void PlanFrom(const StationRig& start, bool aqueduct) {
+    tracks->startStationOfCurrentProject = start.station;
+    tracks->scenarioTrack = aqueduct;
+  }
 
   engine::Runtime runtime;
   engine::AudioSource* source = nullptr;
@@ -249,8 +254,7 @@ TEST_F(StationCanvasTest, ACostFillingEverySlotShowsEveryKindTheLastIncluded) {
   StationRig start = MakeStation("Start");
   StationRig end = MakeStation("End");
   Run(0.1);
-  tracks->startStationOfCurrentProject = start.station;
-  tracks->scenarioTrack = false;
+  PlanFrom(start, false);
   start.railroad->resourcesToBuild = {{ResourceTypes::rail, 1}};
   end.canvas->StationSelectedForRailroadBuilding();  // a short cost first hides the later slots
   ASSERT_EQ(end.SlotsShown(), (std::vector<bool>{true, false, false}));
@@ -269,8 +273,7 @@ TEST_F(StationCanvasTest, APlannedAqueductShowsTheAqueductArrowAndCost) {
   StationRig start = MakeStation("Start");
   StationRig end = MakeStation("End");
   Run(0.1);
-  tracks->startStationOfCurrentProject = start.station;
-  tracks->scenarioTrack = true;
+  PlanFrom(start, true);
   start.railroad->resourcesToBuild = {{ResourceTypes::wood, 1}};
   start.aqueduct->resourcesToBuild = {{ResourceTypes::metal, 3}, {ResourceTypes::rail, 1}};
 
