@@ -18,12 +18,12 @@ class WaterNeed {
   static constexpr float kSplashLevel = 0.9f;
   static constexpr float kSplashTime = 0.5f;
 
-  float timeToEmpty = 0;
-  float workEfficiencyWhileEmpty = 1;
-  float startingMoveSpeed = 0;
+  float timeToEmpty = 0;               // seconds from full to empty
+  float workEfficiencyWhileEmpty = 1;  // factor on every pace while empty
+  float startingMoveSpeed = 0;         // the worker's paces when the need was set up
   float startingRideSpeed = 0;
   float startingWorkEfficiency = 0;
-  float currentAmount = 0;
+  float currentAmount = 0;             // 0 to 1
   bool empty = false;         // the slowdown is applied
   float timeFromRefill = 0;   // seconds left before the splash stops
   bool soundStarted = false;  // the current splash came from a water station

@@ -1,6 +1,5 @@
 #include "game/workers/worker_status.h"
 
-#include <algorithm>
 #include <array>
 
 #include "engine/core/game_object.h"
