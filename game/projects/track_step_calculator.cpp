@@ -2,6 +2,7 @@
 
 #include "engine/core/game_object.h"
 #include "game/projects/track.h"
+#include "game/projects/track_steps.h"
 
 namespace game {
 
@@ -33,9 +34,7 @@ std::vector<engine::Vec2> TrackStepCalculator::MarkerPositions() const {
 void TrackStepCalculator::Update() {
   if (calculateDistance) {
     calculateDistance = false;
-    distance = 0;
-    const std::vector<engine::Vec2> markers = MarkerPositions();
-    for (std::size_t i = 1; i < markers.size(); ++i) distance += (markers[i] - markers[i - 1]).Length();
+    distance = TrackStepsLength(MarkerPositions());
   }
   if (assignSteps) {
     assignSteps = false;

@@ -1,6 +1,5 @@
 #include "game/workers/worker_status.h"
 
-#include <algorithm>
 #include <array>
 
 #include "engine/core/game_object.h"
@@ -64,65 +63,54 @@ void WorkerStatus::Start() {
 void WorkerStatus::Update() {
   if (dropped_) return;
   const float dt = engine::Time::deltaTime;
-  if (currentAmount > 0) {
-    if (empty) {
-      empty = false;
+  switch (Drain(dt)) {
+    case Change::refilled:
       if (highlight) highlight->SetActive(false);
       ResetWorkerEfficiency();
-    }
-    currentAmount -= dt / timeToEmpty;
-    ShowGauge(currentAmount);
-  } else if (!empty) {
-    currentAmount = 0;
-    if (fill) fill->SetFillAmount(0);
-    if (highlight) highlight->SetActive(true);
-    empty = true;
-    if (soundStarted) PlayCue(kNeedsRefillCue);
-    LoverWorkerEfficiency();
+      ShowGauge(currentAmount);
+      break;
+    case Change::emptied:
+      if (fill) fill->SetFillAmount(0);
+      if (highlight) highlight->SetActive(true);
+      if (soundStarted) PlayCue(kNeedsRefillCue);
+      LoverWorkerEfficiency();
+      break;
+    case Change::draining:
+      ShowGauge(currentAmount);
+      break;
+    case Change::stillEmpty:
+      break;
   }
 
   if (ps && ps->isPlaying()) {
-    timeFromRefill -= dt;
-    if (timeFromRefill < 0) {
-      if (soundStarted) PlayCue(kRefillEndCue);
-      soundStarted = false;
-      ps->Stop();
-    }
+    const SplashFrame splash = SplashTick(dt);
+    if (splash.playEndCue) PlayCue(kRefillEndCue);
+    if (splash.stop) ps->Stop();
   }
 }
 
 void WorkerStatus::FillAmount(float amount, bool reffilingFromStation) {
-  currentAmount = std::clamp(currentAmount + amount, 0.f, 1.f);
+  const Refill refill = Fill(amount, reffilingFromStation, ps && ps->isPlaying());
   ShowGauge(currentAmount);
-  if (currentAmount >= kSplashLevel) return;
-  timeFromRefill = kSplashTime;
-  if (ps && ps->isPlaying()) return;
-  soundStarted = reffilingFromStation;
-  if (reffilingFromStation) PlayCue(kRefillStartCue);
-  if (ps) ps->Play();
+  if (refill.playStartCue) PlayCue(kRefillStartCue);
+  if (refill.startSplash && ps) ps->Play();
 }
 
-void WorkerStatus::LoverWorkerEfficiency() {
-  Worker* worker = myWorker.get();
-  if (!worker) return;
-  worker->moveSpeed = startingMoveSpeed * workEfficiencyWhileEmpty;
-  worker->MoveSpeedChanged();
-  worker->rideSpeed = startingRideSpeed * workEfficiencyWhileEmpty;
-  worker->workEfficiency = startingWorkEfficiency * workEfficiencyWhileEmpty;
-}
+void WorkerStatus::LoverWorkerEfficiency() { SetPace(EmptyPace()); }
 
-void WorkerStatus::ResetWorkerEfficiency() {
+void WorkerStatus::ResetWorkerEfficiency() { SetPace(StartingPace()); }
+
+void WorkerStatus::SetPace(const WorkerPace& pace) {
   Worker* worker = myWorker.get();
   if (!worker) return;
-  worker->moveSpeed = startingMoveSpeed;
-  worker->rideSpeed = startingRideSpeed;
-  worker->workEfficiency = startingWorkEfficiency;
+  worker->moveSpeed = pace.moveSpeed;
+  worker->rideSpeed = pace.rideSpeed;
+  worker->workEfficiency = pace.workEfficiency;
   worker->MoveSpeedChanged();
 }
 
-// The gauge's picture shows a quarter to three quarters while the need drains.
 void WorkerStatus::ShowGauge(float amount) {
-  if (fill) fill->SetFillAmount(0.25f + amount * 0.5f);
+  if (fill) fill->SetFillAmount(Gauge(amount));
 }
 
 }  // namespace game

@@ -21,17 +21,15 @@ void PlayerMoney::Start() {
 }
 
 void PlayerMoney::AddMoney(int amount) {
-  moneyGathered += amount;
-  playerCurrentMoney += amount;
+  Earn(amount);
   ShowBalance();
 }
 
 bool PlayerMoney::TryPaying(int amount) {
-  if (playerCurrentMoney < amount) {
+  if (!TryPay(amount)) {
     if (bgTween) bgTween->PerformTween(0);
     return false;
   }
-  playerCurrentMoney -= amount;
   ShowBalance();
   return true;
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "engine/core/object.h"
+#include "game/world/coin_balance.h"
 #include "game/world/mono_singleton.h"
 
 namespace engine {
@@ -13,17 +14,15 @@ namespace game {
 
 class TweenAnimator;
 
-// The level's coin balance. Trains bring money in; workers, trains and market purchases pay
-// with it. moneyGathered totals what was earned, for the money objective and analytics.
-class PlayerMoney : public MonoSingleton<PlayerMoney> {
+// The level's coin balance on screen. Trains bring money in; workers, trains and market purchases
+// pay with it. The balance and its rules are the CoinBalance it is built on.
+class PlayerMoney : public MonoSingleton<PlayerMoney>, public CoinBalance {
   RB_COMPONENT(PlayerMoney)
 
  public:
   std::int32_t startingAmout = 0;
   engine::Ref<engine::Text> moneyAmount;
   engine::Ref<TweenAnimator> bgTween;  // entry 0 plays when a payment is refused
-  std::int32_t moneyGathered = 0;      // payments do not lower it
-  std::int32_t playerCurrentMoney = 0;
 
   void Fields(engine::FieldVisitor& v) override;
   void Start() override;

@@ -1,6 +1,5 @@
 #include "game/world/star_counter.h"
 
-#include <cmath>
 #include <string>
 
 #include "engine/core/time.h"
@@ -17,29 +16,23 @@ void StarCounter::Start() { Show(starPoints); }
 
 void StarCounter::ChangeStarAmount(int amount) {
   countDown_.Stop();
-  starPoints += amount;
+  Change(amount);
   Show(starPoints);
 }
 
 bool StarCounter::TryPayingStars(int starsToPay) {
-  if (starPoints < starsToPay) return false;
+  const std::int32_t before = starPoints;
+  if (!TryPay(starsToPay)) return false;
   countDown_.Stop();
-  countDown_ = StartRoutine(LowerStarAmount(starPoints, starPoints - starsToPay));
-  starPoints -= starsToPay;
+  countDown_ = StartRoutine(LowerStarAmount(before, starPoints));
   return true;
 }
 
 engine::Routine StarCounter::LowerStarAmount(int startingValue, int finishValue) {
-  int shown = startingValue;
-  double elapsed = 0;
-  while (shown > finishValue) {
-    // Each frame's time is counted once, so the count-down lasts about a second at any rate.
+  StarCountDown countDown(startingValue, finishValue);
+  while (!countDown.Finished()) {
     co_await engine::NextFrame();
-    elapsed += engine::Time::deltaTime;
-    co_await engine::NextFrame();
-    elapsed += engine::Time::deltaTime;
-    shown = static_cast<int>(std::floor(startingValue - elapsed * (startingValue - finishValue)));
-    Show(shown);
+    if (const auto shown = countDown.Advance(engine::Time::deltaTime)) Show(*shown);
   }
   Show(finishValue);
 }

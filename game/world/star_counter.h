@@ -5,6 +5,7 @@
 #include "engine/core/object.h"
 #include "engine/core/routine.h"
 #include "game/world/mono_singleton.h"
+#include "game/world/star_balance.h"
 
 namespace engine {
 class Text;
@@ -14,12 +15,11 @@ namespace game {
 
 // The star balance of the level map. The map rebuilds it on every visit; star gates pay with
 // it, and a payment counts the shown number down over about a second.
-class StarCounter : public MonoSingleton<StarCounter> {
+class StarCounter : public MonoSingleton<StarCounter>, public StarBalance {
   RB_COMPONENT(StarCounter)
 
  public:
   engine::Ref<engine::Text> starAmount;
-  std::int32_t starPoints = 0;
 
   void Fields(engine::FieldVisitor& v) override;
   void Start() override;
@@ -29,8 +29,7 @@ class StarCounter : public MonoSingleton<StarCounter> {
   // starPoints drops at once; only the label counts down. A second payment during a count-down
   // replaces it, so two count-downs never fight over the label.
   bool TryPayingStars(int starsToPay);
-  // Counts the label from startingValue down to finishValue in about one second of game time,
-  // changing it every second frame.
+  // Shows a StarCountDown from startingValue to finishValue, frame by frame.
   engine::Routine LowerStarAmount(int startingValue, int finishValue);
 
  private:

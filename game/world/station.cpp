@@ -166,8 +166,7 @@ void Station::StartProject(Project* newProject) {
   if (auto* stations = StationManager::instance()) stations->CloseAllSelectionMenus();
   newProject->ProjectStarted();
   StationResourceManager* ledger = stationResourceManager.get();
-  if (ledger)
-    for (const auto& [kind, count] : newProject->resourcesToBuild) ledger->neededResources[kind] += count;
+  if (ledger) ledger->AddNeed(newProject->resourcesToBuild);
   currentProjects.emplace_back(newProject);
   if (currentProjects.size() == 1) {
     currentWorkTimeLeft = newProject->projectWorkTime;
@@ -188,7 +187,8 @@ bool Station::Working(Worker* worker) {
   if (currentWorkTimeLeft <= 0 || !first || !worker) return false;
   if (first->resourcesPaid) {
     ProgressProject(worker->GetBuildingEfficiency());
-    if (currentWorkTimeLeft < 0) CompleteProject();
+    // Work that ends on exactly 0 is done too; otherwise the project would never complete.
+    if (currentWorkTimeLeft <= 0) CompleteProject();
     return true;
   }
   if (StationResourceManager* ledger = stationResourceManager.get(); ledger && ledger->GetResourcesToBringCount() == 0)

@@ -1,8 +1,6 @@
 #include "game/world/station_resource_manager.h"
 
 #include <algorithm>
-#include <charconv>
-#include <cmath>
 #include <string>
 
 #include "engine/core/game_object.h"
@@ -14,19 +12,9 @@
 #include "game/world/resource_manager.h"
 #include "game/world/station.h"
 #include "game/world/station_canvas.h"
+#include "game/world/station_money.h"
 
 namespace game {
-
-namespace {
-
-// 100 shows as 100, 37.5 as 37.5.
-std::string ShortestDecimal(float value) {
-  char buffer[64];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
-  return result.ec == std::errc() ? std::string(buffer, result.ptr) : std::to_string(value);
-}
-
-}  // namespace
 
 void StationResourceManager::LedgerFields(engine::FieldVisitor& v) {
   v.Field("placedResources", placedResources);
@@ -56,10 +44,7 @@ void StationResourceManager::Awake() {
     engine::Log::Error("StationResourceManager: the ResourceManager must be created before the stations");
     return;
   }
-  resourcesInSite = catalogue->NewResourceDictionary();
-  neededResources = catalogue->NewResourceDictionary();
-  resourcesToBring = catalogue->NewResourceDictionary();
-  reservedResources = catalogue->NewResourceDictionary();
+  StartEmpty(catalogue->NewResourceDictionary());
 }
 
 void StationResourceManager::Start() { DisplayResources(); }
@@ -67,35 +52,15 @@ void StationResourceManager::Start() { DisplayResources(); }
 void StationResourceManager::Update() {
   if (!printResources) return;
   printResources = false;
-  DumpMap("In site: ", resourcesInSite);
-  DumpMap("Needed: ", neededResources);
-  DumpMap("To bring: ", resourcesToBring);
-  DumpMap("Reserved: ", reservedResources);
-}
-
-void StationResourceManager::DumpMap(const char* title, const ResourceCountMap& map) const {
-  engine::Log::Info(title);
-  for (const auto& [kind, count] : map) engine::Log::Info(std::string(ToString(kind)) + " " + std::to_string(count));
+  for (const std::string& line : DumpLines()) engine::Log::Info(line);
 }
 
 void StationResourceManager::FillResourcesToBring() {
   if (const Station* station = myStation.get()) {
-    const auto& queue = station->currentProjects;
-    for (const auto& ref : queue) {
-      Project* project = ref.get();
-      if (!project || project->resourcesRequested) continue;
-      project->resourcesRequested = true;
-      for (const auto& [kind, count] : project->resourcesToBuild) {
-        std::int32_t others = 0;
-        for (const auto& otherRef : queue) {
-          const Project* other = otherRef.get();
-          if (other && other != project && other->resourcesToBuild.ContainsKey(kind)) others += other->resourcesToBuild[kind];
-        }
-        // Not capped at the need: a surplus makes the count negative, so it is not fetched again.
-        const std::int32_t spare = std::max(0, resourcesInSite[kind] - reservedResources[kind] - others);
-        resourcesToBring[kind] += count - spare;
-      }
-    }
+    std::vector<QueuedCost> queue;
+    for (const auto& ref : station->currentProjects)
+      if (Project* project = ref.get()) queue.push_back({&project->resourcesToBuild, &project->resourcesRequested});
+    RequestCosts(queue);
   }
   CheckPayment();
 }
@@ -103,47 +68,34 @@ void StationResourceManager::FillResourcesToBring() {
 void StationResourceManager::CheckPayment() {
   const Station* station = myStation.get();
   Project* first = station ? station->FirstProject() : nullptr;
-  if (!first || first->resourcesPaid) return;
-  for (const auto& [kind, count] : first->resourcesToBuild)
-    if (resourcesInSite[kind] < count) return;
+  if (!first || first->resourcesPaid || !CanPay(first->resourcesToBuild)) return;
   PayForProject(first->resourcesToBuild);
   first->resourcesPaid = true;
 }
 
-bool StationResourceManager::HasUnusedResource(ResourceTypes resourceType) const {
-  return resourcesInSite[resourceType] - neededResources[resourceType] - reservedResources[resourceType] > 0;
-}
+bool StationResourceManager::HasUnusedResource(ResourceTypes resourceType) const { return IsUnused(resourceType); }
 
 bool StationResourceManager::TakeResource(ResourceTypes type) {
-  if (resourcesInSite[type] <= 0) return false;
-  resourcesInSite[type] -= 1;
-  reservedResources[type] -= 1;
+  if (!Take(type)) return false;
   DisplayResources();
   return true;
 }
 
 void StationResourceManager::WentToBringResource(ResourceTypes resourceType) {
-  resourcesToBring[resourceType] -= 1;
+  SetOutToBring(resourceType);
   DisplayResources();
 }
 
 void StationResourceManager::AddResource(ResourceTypes resourceType) {
-  resourcesInSite[resourceType] += 1;
+  Receive(resourceType);
   CheckPayment();
   DisplayResources();
 }
 
 void StationResourceManager::PayForProject(const ResourceCountMap& resourcesToRemove) {
-  for (const auto& [kind, count] : resourcesToRemove) {
-    resourcesInSite[kind] -= count;
-    neededResources[kind] -= count;
-  }
+  Pay(resourcesToRemove);
   DisplayResources();
 }
-
-std::int32_t StationResourceManager::GetResourcesToBringCount() const { return resourcesToBring.Sum(); }
-
-std::int32_t StationResourceManager::AllResourcesCountInSite() const { return resourcesInSite.Sum(); }
 
 void StationResourceManager::SetSign(engine::GameObject* sign, engine::SpriteRenderer* icon, engine::Text* number,
                                      ResourceTypes kind, std::int32_t count) const {
@@ -224,7 +176,7 @@ engine::Routine StationResourceManager::MoneyGathering() {
     co_await engine::WaitSeconds(1);
     // Rate and capacity are read afresh each second: special stations and workers change them.
     if (myStation && myStation->StationProjectCompleted()) {
-      currentlyGatheredMoney = std::clamp(currentlyGatheredMoney + moneyPerMinute / 60.f, 0.f, std::max(0.f, maxGoldStored));
+      currentlyGatheredMoney = StationMoney::AfterOneSecond(currentlyGatheredMoney, moneyPerMinute, maxGoldStored);
       DisplayMoneyOnStation();
     }
   }
@@ -233,14 +185,12 @@ engine::Routine StationResourceManager::MoneyGathering() {
 void StationResourceManager::DisplayMoneyOnStation() {
   StationCanvas* canvas = myStation ? myStation->stationCanvas.get() : nullptr;
   if (!canvas) return;
-  if (canvas->moneyAmountText)
-    canvas->moneyAmountText->text = std::to_string(static_cast<long long>(std::floor(currentlyGatheredMoney))) + "/" +
-                                    ShortestDecimal(maxGoldStored);
-  if (canvas->moneyFill) canvas->moneyFill->SetFillAmount(maxGoldStored > 0 ? currentlyGatheredMoney / maxGoldStored : 0);
+  if (canvas->moneyAmountText) canvas->moneyAmountText->text = StationMoney::Label(currentlyGatheredMoney, maxGoldStored);
+  if (canvas->moneyFill) canvas->moneyFill->SetFillAmount(StationMoney::Fill(currentlyGatheredMoney, maxGoldStored));
 }
 
 void StationResourceManager::FillGoldToMax() {
-  currentlyGatheredMoney = std::max(0.f, maxGoldStored);
+  currentlyGatheredMoney = StationMoney::Full(maxGoldStored);
   DisplayMoneyOnStation();
 }
 

@@ -6,6 +6,7 @@
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 #include "engine/core/routine.h"
+#include "game/world/resource_ledger.h"
 #include "game/world/resource_types.h"
 
 namespace engine {
@@ -19,10 +20,10 @@ namespace game {
 class Resource;
 class Station;
 
-// A station's resource ledger: what it holds, what its queued projects need, what its workers
-// must still fetch and what workers of other stations have reserved here. It also draws the
-// station's tokens and signs and keeps the station's money store.
-class StationResourceManager : public engine::Component {
+// A station's resource ledger on the map: the counts and their rules are the ResourceLedger it
+// is built on (so the counts stay its own authored fields); this component draws them as tokens
+// and signs, hands it the station's queue and keeps the station's money store.
+class StationResourceManager : public engine::Component, public ResourceLedger {
   RB_COMPONENT(StationResourceManager)
 
  public:
@@ -36,11 +37,6 @@ class StationResourceManager : public engine::Component {
   std::vector<engine::Ref<engine::Text>> inSiteSignNumber;
   std::vector<engine::Ref<engine::SpriteRenderer>> inSiteSignIcons;
   std::vector<engine::Ref<engine::GameObject>> inSiteSignObjects;
-  ResourceCountMap resourcesInSite;
-  ResourceCountMap neededResources;
-  // May fall below 0: a surplus already in site; a negative count is never fetched.
-  ResourceCountMap resourcesToBring;
-  ResourceCountMap reservedResources;
   float currentlyGatheredMoney = 0;
   engine::Ref<Station> myStation;
   bool printResources = false;
@@ -67,8 +63,6 @@ class StationResourceManager : public engine::Component {
   void PayForProject(const ResourceCountMap& resourcesToRemove);
   // Pays the first project when every unit it needs is in site.
   void CheckPayment();
-  std::int32_t GetResourcesToBringCount() const;
-  std::int32_t AllResourcesCountInSite() const;
   void DisplayResources();
   // Started when the station project completes.
   engine::Routine MoneyGathering();
@@ -79,7 +73,6 @@ class StationResourceManager : public engine::Component {
   void LedgerFields(engine::FieldVisitor& v);
 
  private:
-  void DumpMap(const char* title, const ResourceCountMap& map) const;
   void SetSign(engine::GameObject* sign, engine::SpriteRenderer* icon, engine::Text* number, ResourceTypes kind,
                std::int32_t count) const;
 };

@@ -88,6 +88,18 @@ TEST_F(ProjectTest, CreationShowsTheCostAndSwitchesOffOnlyTheLastSpareSlot) {
   }
 }
 
+TEST_F(ProjectTest, ACostFillingEverySlotShowsEveryKindTheLastIncluded) {
+  auto a = level.AddStation("A", {0, 0});
+  auto* project = a.object()->AddComponent<Project>();
+  project->resourcesForProject = {{wood, 4}, {metal, 2}};
+  AddSlots(project, 2);
+  for (const auto& label : project->projectDisplayCost.amount) label->gameObject()->SetActive(false);
+  level.Build();
+  for (std::size_t i = 0; i < 2; ++i) EXPECT_TRUE(SlotShown(project, i)) << i;
+  EXPECT_EQ(project->projectDisplayCost.amount[1]->text, "x2");
+  EXPECT_EQ(project->projectDisplayCost.resourceImage[1]->sprite, "ui/metal");
+}
+
 TEST_F(ProjectTest, APriceOutsideEitherSlotListIsIgnored) {
   auto a = level.AddStation("A", {0, 0});
   auto* project = a.object()->AddComponent<Project>();

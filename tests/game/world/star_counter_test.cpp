@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -67,6 +68,18 @@ TEST_F(StarCounterTest, TheCountDownTakesAboutASecondAtAnyFrameRate) {
     EXPECT_GT(seconds, 0.85) << "frame " << frame;
     EXPECT_LT(seconds, 1.05) << "frame " << frame;
   }
+}
+
+TEST_F(StarCounterTest, ALargePaymentAt60FpsEndsExactlyOnTheNewBalance) {
+  stars->ChangeStarAmount(1000 - stars->starPoints);
+  ASSERT_TRUE(stars->TryPayingStars(997));
+  int lowest = 1000;
+  for (int i = 0; i < 90; ++i) {
+    runtime.Tick(kFrame);
+    lowest = std::min(lowest, std::stoi(label->text));
+  }
+  EXPECT_EQ(label->text, "3");
+  EXPECT_EQ(lowest, 3) << "the label never shows less than the balance";
 }
 
 TEST_F(StarCounterTest, AShortBalanceRefusesWithoutAnyCountDown) {

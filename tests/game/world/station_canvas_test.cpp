@@ -128,6 +128,11 @@ class StationCanvasTest : public ::testing::Test {
   void Run(double seconds) {
     for (double t = 0; t < seconds - 1e-6; t += 0.1) runtime.Tick(0.1f);
   }
+  // A track planned from `start` on the rail or the aqueduct network.
+  void PlanFrom(const StationRig& start, bool aqueduct) {
+    tracks->startStationOfCurrentProject = start.station;
+    tracks->scenarioTrack = aqueduct;
+  }
 
   engine::Runtime runtime;
   engine::AudioSource* source = nullptr;
@@ -245,12 +250,30 @@ TEST_F(StationCanvasTest, TheConfirmArrowShowsTheTrackCostInItsSlots) {
   }
 }
 
+TEST_F(StationCanvasTest, ACostFillingEverySlotShowsEveryKindTheLastIncluded) {
+  StationRig start = MakeStation("Start");
+  StationRig end = MakeStation("End");
+  Run(0.1);
+  PlanFrom(start, false);
+  start.railroad->resourcesToBuild = {{ResourceTypes::rail, 1}};
+  end.canvas->StationSelectedForRailroadBuilding();  // a short cost first hides the later slots
+  ASSERT_EQ(end.SlotsShown(), (std::vector<bool>{true, false, false}));
+
+  start.railroad->resourcesToBuild = {{ResourceTypes::wood, 2}, {ResourceTypes::metal, 1}, {ResourceTypes::rail, 4}};
+  end.canvas->StationSelectedForRailroadBuilding();
+  const ProjectDisplayCost& slots = end.canvas->checkMarkResourceDisplay;
+  EXPECT_EQ(end.SlotsShown(), (std::vector<bool>{true, true, true}));
+  for (std::size_t i = 0; i < 3; ++i) EXPECT_TRUE(slots.resourceImage[i]->gameObject()->activeSelf()) << i;
+  std::vector<std::pair<std::string, std::string>> shown;
+  for (std::size_t i = 0; i < 3; ++i) shown.emplace_back(slots.amount[i]->text, slots.resourceImage[i]->sprite);
+  EXPECT_EQ(shown, (std::vector<std::pair<std::string, std::string>>{{"x2", "ui/wood"}, {"x1", "ui/metal"}, {"x4", "ui/rail"}}));
+}
+
 TEST_F(StationCanvasTest, APlannedAqueductShowsTheAqueductArrowAndCost) {
   StationRig start = MakeStation("Start");
   StationRig end = MakeStation("End");
   Run(0.1);
-  tracks->startStationOfCurrentProject = start.station;
-  tracks->scenarioTrack = true;
+  PlanFrom(start, true);
   start.railroad->resourcesToBuild = {{ResourceTypes::wood, 1}};
   start.aqueduct->resourcesToBuild = {{ResourceTypes::metal, 3}, {ResourceTypes::rail, 1}};
 

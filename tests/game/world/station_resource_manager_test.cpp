@@ -166,6 +166,31 @@ TEST_F(LedgerTest, OnlyUnneededUnreservedUnitsAreOffered) {
   }
 }
 
+TEST_F(LedgerTest, UnitsReservedByAnotherStationsWorkerAreNotSpareForANewProject) {
+  auto a = level.AddStation("A", {0, 0});
+  auto b = level.AddStation("B", {4, 0});
+  LevelBuilder::PlaceWorker(level.AddWorker("W", {0, 1}), a);
+  auto* aProject = AddProject(a, {{wood, 1}}, 1);
+  auto* bProject = AddProject(b, {{wood, 2}, {metal, 1}}, 5);
+  level.Build();
+  RunFrames(runtime, 1);
+  b.ledger->AddResource(wood);
+  b.ledger->AddResource(wood);
+  a.station->StartProject(aProject);
+  RunFrames(runtime, 2);
+  ASSERT_EQ(b.ledger->reservedResources[wood], 1) << "A's worker set out for one of B's two wood";
+
+  b.station->StartProject(bProject);
+  EXPECT_EQ(b.ledger->resourcesToBring[wood], 1) << "only the unreserved unit counts as spare";
+  EXPECT_EQ(b.ledger->resourcesToBring[metal], 1);
+  EXPECT_FALSE(bProject->resourcesPaid);
+
+  RunSeconds(runtime, 3);  // the worker takes its unit away
+  EXPECT_EQ(b.ledger->resourcesInSite[wood], 1);
+  EXPECT_EQ(b.ledger->resourcesInSite[wood] + b.ledger->resourcesToBring[wood], b.ledger->neededResources[wood])
+      << "what B holds and what it will fetch cover its need";
+}
+
 TEST_F(LedgerTest, TakingAUnitNeedsOneInSite) {
   auto a = level.AddStation("A", {0, 0});
   level.Build();

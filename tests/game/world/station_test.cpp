@@ -230,6 +230,26 @@ TEST_F(StationTest, PaidWorkFallsByTheSumOfTheWorkersEfficiencies) {
   EXPECT_FLOAT_EQ(a.canvas->projectFill->fillAmount(), 0);
 }
 
+TEST_F(StationTest, WorkThatEndsOnExactlyZeroCompletesTheProject) {
+  // 2 s of work at 0.25 s frames leaves exactly 0 after the eighth frame of building.
+  auto a = level.AddStation("A", {0, 0});
+  auto* first = AddProject(a, {{ResourceTypes::wood, 1}}, 2);
+  auto* second = AddProject(a, {{ResourceTypes::metal, 1}}, 3);
+  PlaceWorkers(a, 1);
+  level.Build();
+  RunFrames(runtime, 1, 0.25f);
+  a.ledger->resourcesInSite[ResourceTypes::wood] = 1;
+  a.station->StartProject(first);
+  a.station->StartProject(second);
+  ASSERT_TRUE(first->resourcesPaid);
+  RunFrames(runtime, 7, 0.25f);
+  EXPECT_FALSE(first->projectCompleted) << "a quarter second of work is left";
+  RunFrames(runtime, 1, 0.25f);
+  EXPECT_TRUE(first->projectCompleted);
+  EXPECT_EQ(a.station->FirstProject(), second);
+  EXPECT_FLOAT_EQ(a.station->currentWorkTimeLeft, 3);
+}
+
 TEST_F(StationTest, AnUnpaidProjectSendsTheWorkerToFetchAndShowsNoWork) {
   auto a = level.AddStation("A", {0, 0});
   auto* project = AddProject(a, {{ResourceTypes::wood, 1}}, 10);
