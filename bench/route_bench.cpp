@@ -15,6 +15,7 @@
 #include "game/projects/track_controller.h"
 #include "game/world/station.h"
 #include "game/world/station_manager.h"
+#include "tests/support/list_route_search.h"
 
 namespace {
 
@@ -70,7 +71,7 @@ class RouteLevel {
 void BM_ListRouteSearch(benchmark::State& state) {
   RouteLevel level(static_cast<int>(state.range(0)));
   level.Run(state, [](TrackController& tracks, Station* from, Station* to) {
-    return ListRouteSearch(tracks, from, to, true, false);
+    return testing_support::ListRouteSearch(tracks, from, to, true, false);
   });
 }
 

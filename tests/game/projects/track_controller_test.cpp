@@ -10,11 +10,13 @@
 #include "game/projects/track.h"
 #include "game/projects/track_controller.h"
 #include "tests/support/level_builder.h"
+#include "tests/support/list_route_search.h"
 
 namespace game {
 namespace {
 
 using testing_support::LevelBuilder;
+using testing_support::ListRouteSearch;
 using testing_support::RunFrames;
 
 // Stations on a small map; tracks are added per case.
