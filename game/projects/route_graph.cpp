@@ -14,7 +14,7 @@ RouteGraph::Node Root(std::vector<RouteGraph::Node>& parent, RouteGraph::Node no
 
 }  // namespace
 
-RouteGraph::RouteGraph(std::size_t nodeCount, std::span<const Edge> edges) {
+void RouteGraph::Assign(std::size_t nodeCount, std::span<const Edge> edges) {
   const auto joins = [nodeCount](const Edge& edge) { return edge.a < nodeCount && edge.b < nodeCount && edge.a != edge.b; };
   hopStart_.assign(nodeCount + 1, 0);
   for (const Edge& edge : edges) {
@@ -24,13 +24,13 @@ RouteGraph::RouteGraph(std::size_t nodeCount, std::span<const Edge> edges) {
   }
   std::partial_sum(hopStart_.begin(), hopStart_.end(), hopStart_.begin());
   hops_.resize(hopStart_.back());
-  std::vector<std::uint32_t> fill(hopStart_.begin(), hopStart_.end() - 1);
+  fill_.assign(hopStart_.begin(), hopStart_.end() - 1);
   builtPart_.resize(nodeCount);
   std::iota(builtPart_.begin(), builtPart_.end(), Node{0});
   for (const Edge& edge : edges) {
     if (!joins(edge)) continue;
-    hops_[fill[edge.a]++] = {edge.b, edge.length, edge.built};
-    hops_[fill[edge.b]++] = {edge.a, edge.length, edge.built};
+    hops_[fill_[edge.a]++] = {edge.b, edge.length, edge.built};
+    hops_[fill_[edge.b]++] = {edge.a, edge.length, edge.built};
     if (edge.built) builtPart_[Root(builtPart_, edge.a)] = Root(builtPart_, edge.b);
   }
   for (Node node = 0; node < nodeCount; ++node) builtPart_[node] = Root(builtPart_, node);

@@ -24,7 +24,9 @@ class RouteGraph {
   RouteGraph() = default;
   // Edges naming a node outside 0..nodeCount-1, or the same node twice, join nothing. Each node
   // tries its edges in the order given, which decides between routes of equal cost.
-  RouteGraph(std::size_t nodeCount, std::span<const Edge> edges);
+  RouteGraph(std::size_t nodeCount, std::span<const Edge> edges) { Assign(nodeCount, edges); }
+  // Makes this the graph of the nodes and edges, reusing its buffers.
+  void Assign(std::size_t nodeCount, std::span<const Edge> edges);
 
   std::size_t NodeCount() const { return hopStart_.empty() ? 0 : hopStart_.size() - 1; }
   // Built edges join the two nodes, directly or through other nodes; a node reaches itself.
@@ -41,6 +43,7 @@ class RouteGraph {
   std::vector<std::uint32_t> hopStart_;  // per node, into hops_; one more entry than nodes
   std::vector<Hop> hops_;
   std::vector<Node> builtPart_;  // per node, a representative of its built part
+  std::vector<std::uint32_t> fill_;  // per node, where its next hop goes while assigning
 };
 
 // Cheapest routes over a RouteGraph. Among open nodes of equal cost the one opened first is

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <utility>
 
 #include "game/projects/track.h"
@@ -43,15 +44,21 @@ void StationRouteGraph::Rebuild(const std::vector<engine::Ref<Station>>& station
   for (const auto& ref : stations) {
     Station* station = ref.get();
     if (!station) continue;
-    nodeOfStation_[station] = static_cast<RouteGraph::Node>(nodeStations_.size());
+    nodeOfStation_.emplace_back(station, static_cast<RouteGraph::Node>(nodeStations_.size()));
     nodeStations_.push_back(station);
   }
+  // A station listed twice is found at its last node: sorted by station, later nodes first, and
+  // the first entry of each station kept.
+  std::sort(nodeOfStation_.begin(), nodeOfStation_.end(), [](const auto& x, const auto& y) {
+    return x.first != y.first ? std::less<>{}(x.first, y.first) : x.second > y.second;
+  });
+  nodeOfStation_.erase(std::unique(nodeOfStation_.begin(), nodeOfStation_.end(),
+                                   [](const auto& x, const auto& y) { return x.first == y.first; }),
+                       nodeOfStation_.end());
 
   trackInputs_.clear();
-  std::vector<RouteGraph::Edge> edges;
-  // A pair joined twice costs the first track's length either way, as the first track found for
-  // the pair is the one a hop is priced by.
-  std::unordered_map<std::uint64_t, float> pairLength;
+  edges_.clear();
+  pairs_.clear();
   for (const auto& ref : tracks) {
     const TrackInput input = InputOf(ref.get());
     trackInputs_.push_back(input);
@@ -59,18 +66,24 @@ void StationRouteGraph::Rebuild(const std::vector<engine::Ref<Station>>& station
     const RouteGraph::Node b = NodeOf(input.site1);
     if (a == RouteGraph::kNone || b == RouteGraph::kNone || a == b) continue;
     const auto [low, high] = std::minmax(a, b);
-    const float length = pairLength.try_emplace((std::uint64_t{low} << 32) | high, input.lengh).first->second;
-    edges.push_back({a, b, length, input.built});
+    pairs_.emplace_back((std::uint64_t{low} << 32) | high, static_cast<std::uint32_t>(edges_.size()));
+    edges_.push_back({a, b, input.lengh, input.built});
   }
-  graph_ = RouteGraph(nodeStations_.size(), edges);
+  // A pair joined twice costs the first track's length either way, as the first track found for
+  // the pair is the one a hop is priced by.
+  std::sort(pairs_.begin(), pairs_.end());
+  for (std::size_t i = 1; i < pairs_.size(); ++i)
+    if (pairs_[i].first == pairs_[i - 1].first) edges_[pairs_[i].second].length = edges_[pairs_[i - 1].second].length;
+  graph_.Assign(nodeStations_.size(), edges_);
   built_ = true;
   ++version_;
 }
 
 RouteGraph::Node StationRouteGraph::NodeOf(const Station* station) const {
   if (!station) return RouteGraph::kNone;
-  const auto found = nodeOfStation_.find(station);
-  return found == nodeOfStation_.end() ? RouteGraph::kNone : found->second;
+  const auto found = std::lower_bound(nodeOfStation_.begin(), nodeOfStation_.end(), station,
+                                      [](const auto& entry, const Station* s) { return std::less<>{}(entry.first, s); });
+  return found == nodeOfStation_.end() || found->first != station ? RouteGraph::kNone : found->second;
 }
 
 std::vector<Station*> StationRouteGraph::ShortestRoute(const Station* start, const Station* end, bool onlyBuiltTrack) {

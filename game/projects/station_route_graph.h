@@ -1,7 +1,7 @@
 #pragma once
 
 #include <cstdint>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/core/object.h"
@@ -53,7 +53,11 @@ class StationRouteGraph {
   std::uint64_t version_ = 0;
   std::vector<Station*> nodeStations_;
   std::vector<TrackInput> trackInputs_;
-  std::unordered_map<const Station*, RouteGraph::Node> nodeOfStation_;
+  // Sorted by station, one entry per station: binary search beats hashing at these sizes and
+  // costs no allocation on a rebuild.
+  std::vector<std::pair<const Station*, RouteGraph::Node>> nodeOfStation_;
+  std::vector<RouteGraph::Edge> edges_;
+  std::vector<std::pair<std::uint64_t, std::uint32_t>> pairs_;  // (pair of nodes, edge), sorted
   RouteGraph graph_;
   RouteSearch search_;
 };
