@@ -1,8 +1,9 @@
 // Route search on levels of 10, 30 and 100 stations: a ring with random chords (about two tracks
 // per station, whole lengths so that ties occur, a quarter of the tracks unbuilt). Both searches
 // answer the same cycle of random station pairs, over built track only as trains and workers ask.
-// A worker's whole route (any track, rides over the built parts) is timed on the same levels,
-// and so is a search right after a track was built, which has to build the graph again.
+// A worker's whole route (any track, rides over the built parts) is timed on such levels with
+// fewer tracks built, and so is a search right after a track was built, which has to build the
+// graph again.
 #include <benchmark/benchmark.h>
 
 #include <cstddef>
@@ -26,7 +27,7 @@ using namespace game;
 
 class RouteLevel {
  public:
-  explicit RouteLevel(int stationCount) : runtime_(7) {
+  explicit RouteLevel(int stationCount, float builtShare = 0.75f) : runtime_(7) {
     engine::CreationBatch batch;
     auto* managers = engine::CreateGameObject("Managers");
     auto* stations = managers->AddComponent<StationManager>();
@@ -43,7 +44,7 @@ class RouteLevel {
       track->connectedSite0 = a;
       track->connectedSite1 = b;
       track->lengh = static_cast<float>(engine::Random::Range(1, 11));
-      track->trackBuilt = engine::Random::value() < 0.75f;
+      track->trackBuilt = engine::Random::value() < builtShare;
       tracks_->tracks.emplace_back(track);
     };
     for (int i = 0; i < stationCount; ++i)
@@ -88,7 +89,8 @@ void BM_HeapRouteSearch(benchmark::State& state) {
 }
 
 void BM_WorkerRoute(benchmark::State& state) {
-  RouteLevel level(static_cast<int>(state.range(0)));
+  // Few tracks built, so most routes are walked in parts and ridden in others.
+  RouteLevel level(static_cast<int>(state.range(0)), 0.4f);
   const Worker* worker = engine::CreateGameObject("Worker")->AddComponent<Worker>();
   level.Run(state, [worker](TrackController&, Station* from, Station* to) { return worker->GetMyRoute(from, to); });
 }

@@ -34,6 +34,14 @@ void RouteGraph::Assign(std::size_t nodeCount, std::span<const Edge> edges) {
     if (edge.built) builtPart_[Root(builtPart_, edge.a)] = Root(builtPart_, edge.b);
   }
   for (Node node = 0; node < nodeCount; ++node) builtPart_[node] = Root(builtPart_, node);
+  // Hops keep edge order, so the first earlier hop to the same node carries the first length.
+  for (Node node = 0; node < nodeCount; ++node)
+    for (std::uint32_t h = hopStart_[node]; h < hopStart_[node + 1]; ++h)
+      for (std::uint32_t k = hopStart_[node]; k < h; ++k)
+        if (hops_[k].to == hops_[h].to) {
+          hops_[h].length = hops_[k].length;
+          break;
+        }
 }
 
 bool RouteGraph::ConnectedByBuiltEdges(Node a, Node b) const {

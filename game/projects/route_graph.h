@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -23,7 +24,9 @@ class RouteGraph {
 
   RouteGraph() = default;
   // Edges naming a node outside 0..nodeCount-1, or the same node twice, join nothing. Each node
-  // tries its edges in the order given, which decides between routes of equal cost.
+  // tries its edges in the order given, which decides between routes of equal cost. A pair
+  // joined by several edges costs the first one's length on each of them: the first edge found
+  // for a pair prices every hop between the two.
   RouteGraph(std::size_t nodeCount, std::span<const Edge> edges) { Assign(nodeCount, edges); }
   // Makes this the graph of the nodes and edges, reusing its buffers.
   void Assign(std::size_t nodeCount, std::span<const Edge> edges);

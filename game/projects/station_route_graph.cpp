@@ -1,9 +1,7 @@
 #include "game/projects/station_route_graph.h"
 
-#include <algorithm>
+#include <cstddef>
 #include <cstdint>
-#include <functional>
-#include <utility>
 
 #include "game/projects/track.h"
 #include "game/world/station.h"
@@ -40,50 +38,55 @@ bool StationRouteGraph::Matches(const std::vector<engine::Ref<Station>>& station
 void StationRouteGraph::Rebuild(const std::vector<engine::Ref<Station>>& stations,
                                 const std::vector<engine::Ref<Track>>& tracks) {
   nodeStations_.clear();
-  nodeOfStation_.clear();
-  for (const auto& ref : stations) {
-    Station* station = ref.get();
-    if (!station) continue;
-    nodeOfStation_.emplace_back(station, static_cast<RouteGraph::Node>(nodeStations_.size()));
-    nodeStations_.push_back(station);
-  }
-  // A station listed twice is found at its last node: sorted by station, later nodes first, and
-  // the first entry of each station kept.
-  std::sort(nodeOfStation_.begin(), nodeOfStation_.end(), [](const auto& x, const auto& y) {
-    return x.first != y.first ? std::less<>{}(x.first, y.first) : x.second > y.second;
-  });
-  nodeOfStation_.erase(std::unique(nodeOfStation_.begin(), nodeOfStation_.end(),
-                                   [](const auto& x, const auto& y) { return x.first == y.first; }),
-                       nodeOfStation_.end());
+  for (const auto& ref : stations)
+    if (Station* station = ref.get()) nodeStations_.push_back(station);
+  IndexNodes();
 
   trackInputs_.clear();
   edges_.clear();
-  pairs_.clear();
   for (const auto& ref : tracks) {
     const TrackInput input = InputOf(ref.get());
     trackInputs_.push_back(input);
-    const RouteGraph::Node a = NodeOf(input.site0);
-    const RouteGraph::Node b = NodeOf(input.site1);
-    if (a == RouteGraph::kNone || b == RouteGraph::kNone || a == b) continue;
-    const auto [low, high] = std::minmax(a, b);
-    pairs_.emplace_back((std::uint64_t{low} << 32) | high, static_cast<std::uint32_t>(edges_.size()));
-    edges_.push_back({a, b, input.lengh, input.built});
+    edges_.push_back({NodeOf(input.site0), NodeOf(input.site1), input.lengh, input.built});
   }
-  // A pair joined twice costs the first track's length either way, as the first track found for
-  // the pair is the one a hop is priced by.
-  std::sort(pairs_.begin(), pairs_.end());
-  for (std::size_t i = 1; i < pairs_.size(); ++i)
-    if (pairs_[i].first == pairs_[i - 1].first) edges_[pairs_[i].second].length = edges_[pairs_[i - 1].second].length;
   graph_.Assign(nodeStations_.size(), edges_);
   built_ = true;
   ++version_;
 }
 
+namespace {
+
+// The top bits of the product pick one of 2^(64 - shift) slots.
+std::size_t Slot(const Station* station, int shift) {
+  const auto bits = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(station));
+  return static_cast<std::size_t>((bits * 0x9E3779B97F4A7C15ull) >> shift);
+}
+
+}  // namespace
+
+void StationRouteGraph::IndexNodes() {
+  std::size_t size = 4;
+  nodeTableShift_ = 62;
+  while (size < nodeStations_.size() * 2) {
+    size *= 2;
+    --nodeTableShift_;
+  }
+  nodeTable_.assign(size, {nullptr, RouteGraph::kNone});
+  const std::size_t mask = size - 1;
+  for (RouteGraph::Node node = 0; node < nodeStations_.size(); ++node) {
+    const Station* station = nodeStations_[node];
+    std::size_t slot = Slot(station, nodeTableShift_);
+    while (nodeTable_[slot].first && nodeTable_[slot].first != station) slot = (slot + 1) & mask;
+    nodeTable_[slot] = {station, node};  // a station listed twice keeps its last node
+  }
+}
+
 RouteGraph::Node StationRouteGraph::NodeOf(const Station* station) const {
-  if (!station) return RouteGraph::kNone;
-  const auto found = std::lower_bound(nodeOfStation_.begin(), nodeOfStation_.end(), station,
-                                      [](const auto& entry, const Station* s) { return std::less<>{}(entry.first, s); });
-  return found == nodeOfStation_.end() || found->first != station ? RouteGraph::kNone : found->second;
+  if (!station || nodeTable_.empty()) return RouteGraph::kNone;
+  const std::size_t mask = nodeTable_.size() - 1;
+  for (std::size_t slot = Slot(station, nodeTableShift_); nodeTable_[slot].first; slot = (slot + 1) & mask)
+    if (nodeTable_[slot].first == station) return nodeTable_[slot].second;
+  return RouteGraph::kNone;
 }
 
 std::vector<Station*> StationRouteGraph::ShortestRoute(const Station* start, const Station* end, bool onlyBuiltTrack) {

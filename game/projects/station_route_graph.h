@@ -22,6 +22,7 @@ class StationRouteGraph {
   // out) and the tracks. True when it had to be rebuilt.
   bool Refresh(const std::vector<engine::Ref<Station>>& stations, const std::vector<engine::Ref<Track>>& tracks);
 
+  // The answers below are for the lists given to the latest Refresh.
   // The stations of the cheapest route, start first; empty when there is none.
   std::vector<Station*> ShortestRoute(const Station* start, const Station* end, bool onlyBuiltTrack);
   // Finished track joins the two stations (a station is joined to itself when it is listed).
@@ -46,6 +47,7 @@ class StationRouteGraph {
   static TrackInput InputOf(const Track* track);
   bool Matches(const std::vector<engine::Ref<Station>>& stations, const std::vector<engine::Ref<Track>>& tracks) const;
   void Rebuild(const std::vector<engine::Ref<Station>>& stations, const std::vector<engine::Ref<Track>>& tracks);
+  void IndexNodes();
   // The node of a station, the last one when it is listed twice; kNone when it is not listed.
   RouteGraph::Node NodeOf(const Station* station) const;
 
@@ -53,11 +55,10 @@ class StationRouteGraph {
   std::uint64_t version_ = 0;
   std::vector<Station*> nodeStations_;
   std::vector<TrackInput> trackInputs_;
-  // Sorted by station, one entry per station: binary search beats hashing at these sizes and
-  // costs no allocation on a rebuild.
-  std::vector<std::pair<const Station*, RouteGraph::Node>> nodeOfStation_;
+  // Open addressing by station (Fibonacci hashing), reused between rebuilds.
+  std::vector<std::pair<const Station*, RouteGraph::Node>> nodeTable_;
+  int nodeTableShift_ = 62;
   std::vector<RouteGraph::Edge> edges_;
-  std::vector<std::pair<std::uint64_t, std::uint32_t>> pairs_;  // (pair of nodes, edge), sorted
   RouteGraph graph_;
   RouteSearch search_;
 };

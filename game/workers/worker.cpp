@@ -250,11 +250,11 @@ std::vector<Station*> Worker::GetMyRoute(Station* startStation, Station* endStat
   auto* tracks = TrackController::instance();
   std::vector<Station*> path;
   if (tracks) path = tracks->GetShortestRouteBetweenStations(startStation, endStation, true, TrackNetwork::rail);
-  if (path.empty()) {
-    auto* shortcuts = ShortcutController::instance();
-    if (shortcuts && shortcuts->IsShortcutAvaiable(startStation, endStation)) return {startStation, endStation};
-    if (tracks) path = tracks->GetShortestRouteBetweenStations(startStation, endStation, false, TrackNetwork::rail);
-  }
+  // Finished track all the way is one ride along that very route.
+  if (!path.empty()) return path;
+  auto* shortcuts = ShortcutController::instance();
+  if (shortcuts && shortcuts->IsShortcutAvaiable(startStation, endStation)) return {startStation, endStation};
+  if (tracks) path = tracks->GetShortestRouteBetweenStations(startStation, endStation, false, TrackNetwork::rail);
 
   std::vector<Station*> route{startStation};
   if (tracks) AddRides(*tracks, path, route);

@@ -46,6 +46,8 @@ TEST(RouteGraphTest, FindsTheKnownRouteOfEachScenario) {
       {"built only takes the long way round", 4,
        {{0, 1, 1, false}, {0, 2, 4, true}, {2, 3, 4, true}, {3, 1, 4, true}}, 'A', 'B', true, "ACDB", 12},
       {"zero-length hops still lead somewhere", 3, {{0, 1, 0, true}, {1, 2, 0, true}}, 'A', 'C', true, "ABC", 0},
+      {"a pair joined twice is priced by its first edge", 2, {{0, 1, 5, true}, {1, 0, 1, true}}, 'A', 'B', true, "AB", 5},
+      {"even when only the second one is built", 2, {{0, 1, 1, false}, {0, 1, 5, true}}, 'B', 'A', true, "BA", 1},
       {"a node reaches itself", 2, {}, 'B', 'B', true, "B", 0},
       {"a node on its own reaches itself", 1, {{0, 0, 1, true}}, 'A', 'A', false, "A", 0},
   };
