@@ -28,16 +28,17 @@ Track* TrackController::GetTrack(const Station* station0, const Station* station
   return nullptr;
 }
 
-std::vector<Track*> TrackController::GetAllTrackOfStation(const Station* station, bool scenario) const {
+std::vector<Track*> TrackController::GetAllTrackOfStation(const Station* station, TrackNetwork network) const {
   std::vector<Track*> found;
-  for (const auto& ref : Tracks(NetworkOf(scenario)))
+  for (const auto& ref : Tracks(network))
     if (Track* track = ref.get(); track && track->StationConnects(station)) found.push_back(track);
   return found;
 }
 
-std::vector<Station*> TrackController::GetStationsWhereTrackCanBeBuilt(const Station* startStation, bool scenario) const {
+std::vector<Station*> TrackController::GetStationsWhereTrackCanBeBuilt(const Station* startStation,
+                                                                       TrackNetwork network) const {
   std::vector<Station*> found;
-  for (const auto& ref : Tracks(NetworkOf(scenario)))
+  for (const auto& ref : Tracks(network))
     if (const Track* track = ref.get())
       if (Station* far = track->ConnectsStations(startStation)) found.push_back(far);
   return found;
@@ -45,7 +46,7 @@ std::vector<Station*> TrackController::GetStationsWhereTrackCanBeBuilt(const Sta
 
 void TrackController::PreviewTrack(const Station* station) {
   HideAllTracks();
-  if (Track* track = GetTrack(station, startStationOfCurrentProject.get(), scenarioTrack)) track->PreviewTrack();
+  if (Track* track = GetTrack(station, startStationOfCurrentProject.get(), NetworkOf(scenarioTrack))) track->PreviewTrack();
 }
 
 void TrackController::HideAllTracks() {
@@ -54,9 +55,9 @@ void TrackController::HideAllTracks() {
       if (Track* track = ref.get(); track && !track->trackBuilt && !track->startedBuilding) track->HideTrack();
 }
 
-std::int32_t TrackController::TracksLeftToBuild(const Station* station, bool scenario) const {
+std::int32_t TrackController::TracksLeftToBuild(const Station* station, TrackNetwork network) const {
   std::int32_t left = 0;
-  for (const Track* track : GetAllTrackOfStation(station, scenario))
+  for (const Track* track : GetAllTrackOfStation(station, network))
     if (!track->trackBuilt && !track->startedBuilding) ++left;
   return left;
 }

@@ -55,11 +55,20 @@ class TrackController : public MonoSingleton<TrackController> {
   Track* GetTrack(const Station* station0, const Station* station1, bool scenarioTrack) const {
     return GetTrack(station0, station1, NetworkOf(scenarioTrack));
   }
-  std::vector<Track*> GetAllTrackOfStation(const Station* station, bool scenarioTrack) const;
-  std::vector<Station*> GetStationsWhereTrackCanBeBuilt(const Station* startStation, bool scenarioTrack) const;
+  std::vector<Track*> GetAllTrackOfStation(const Station* station, TrackNetwork network) const;
+  std::vector<Track*> GetAllTrackOfStation(const Station* station, bool scenarioTrack) const {
+    return GetAllTrackOfStation(station, NetworkOf(scenarioTrack));
+  }
+  std::vector<Station*> GetStationsWhereTrackCanBeBuilt(const Station* startStation, TrackNetwork network) const;
+  std::vector<Station*> GetStationsWhereTrackCanBeBuilt(const Station* startStation, bool scenarioTrack) const {
+    return GetStationsWhereTrackCanBeBuilt(startStation, NetworkOf(scenarioTrack));
+  }
   void PreviewTrack(const Station* station);
   void HideAllTracks();
-  std::int32_t TracksLeftToBuild(const Station* station, bool scenarioTrack) const;
+  std::int32_t TracksLeftToBuild(const Station* station, TrackNetwork network) const;
+  std::int32_t TracksLeftToBuild(const Station* station, bool scenarioTrack) const {
+    return TracksLeftToBuild(station, NetworkOf(scenarioTrack));
+  }
   void ReplaceStationWithAnother(const Station* replaceFrom, Station* replaceTo);
   void CheckIfThereAreProjectLeftInStartStation();
 
