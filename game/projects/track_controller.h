@@ -2,10 +2,10 @@
 
 #include <cstdint>
 #include <memory>
-#include <utility>
 #include <vector>
 
 #include "engine/core/object.h"
+#include "game/projects/station_route_graph.h"
 #include "game/world/mono_singleton.h"
 
 namespace game {
@@ -20,9 +20,15 @@ struct ConnectionNode {
   float cost = static_cast<float>(2147483647);  // not reached yet
 };
 
-// Owns the rail network (`tracks`) and the aqueduct network (`scenarioTracks`) and answers
-// questions about them. Every operation taking scenarioTrack works on the aqueduct network when
-// it is true.
+// The two networks of a level. Operations that take a plain bool `scenarioTrack` mean the
+// aqueduct network when it is true.
+enum class TrackNetwork { rail, aqueduct };
+
+constexpr TrackNetwork NetworkOf(bool scenarioTrack) { return scenarioTrack ? TrackNetwork::aqueduct : TrackNetwork::rail; }
+
+// Owns the rail network (`tracks`) and the aqueduct network (`scenarioTracks`), answers
+// questions about them and shows their previews. Routes come from one StationRouteGraph per
+// network, rebuilt only when its tracks or the station list change.
 class TrackController : public MonoSingleton<TrackController> {
   RB_COMPONENT(TrackController)
 
@@ -33,62 +39,61 @@ class TrackController : public MonoSingleton<TrackController> {
   bool scenarioTrack = false;
   std::int32_t railroadsBuilt = 0;
   std::int32_t aqueducksBuilt = 0;
-  // The node set of the latest route search.
+  // The node set of the latest route search: one node per listed station, with its cost and
+  // the node before it.
   std::vector<std::unique_ptr<ConnectionNode>> allNodes;
 
   void Fields(engine::FieldVisitor& v) override;
   void Start() override;
 
+  const std::vector<engine::Ref<Track>>& Tracks(TrackNetwork network) const {
+    return network == TrackNetwork::aqueduct ? scenarioTracks : tracks;
+  }
+
   // The first track of the list joining the two stations, or null.
-  Track* GetTrack(const Station* station0, const Station* station1, bool scenarioTrack) const;
-  std::vector<Track*> GetAllTrackOfStation(const Station* station, bool scenarioTrack) const;
-  std::vector<Station*> GetStationsWhereTrackCanBeBuilt(const Station* startStation, bool scenarioTrack) const;
+  Track* GetTrack(const Station* station0, const Station* station1, TrackNetwork network) const;
+  Track* GetTrack(const Station* station0, const Station* station1, bool scenarioTrack) const {
+    return GetTrack(station0, station1, NetworkOf(scenarioTrack));
+  }
+  std::vector<Track*> GetAllTrackOfStation(const Station* station, TrackNetwork network) const;
+  std::vector<Track*> GetAllTrackOfStation(const Station* station, bool scenarioTrack) const {
+    return GetAllTrackOfStation(station, NetworkOf(scenarioTrack));
+  }
+  std::vector<Station*> GetStationsWhereTrackCanBeBuilt(const Station* startStation, TrackNetwork network) const;
+  std::vector<Station*> GetStationsWhereTrackCanBeBuilt(const Station* startStation, bool scenarioTrack) const {
+    return GetStationsWhereTrackCanBeBuilt(startStation, NetworkOf(scenarioTrack));
+  }
   void PreviewTrack(const Station* station);
   void HideAllTracks();
-  std::int32_t TracksLeftToBuild(const Station* station, bool scenarioTrack) const;
+  std::int32_t TracksLeftToBuild(const Station* station, TrackNetwork network) const;
+  std::int32_t TracksLeftToBuild(const Station* station, bool scenarioTrack) const {
+    return TracksLeftToBuild(station, NetworkOf(scenarioTrack));
+  }
   void ReplaceStationWithAnother(const Station* replaceFrom, Station* replaceTo);
   void CheckIfThereAreProjectLeftInStartStation();
+
   // The stations of the cheapest route, start first and end last; empty when there is none.
   // Equal costs keep the route found first: among open nodes of equal cost the one opened first
-  // is expanded first. Cheap enough to call every frame (binary heap, nodes found by index).
+  // is expanded first. Cheap enough to call every frame.
   std::vector<Station*> GetShortestRouteBetweenStations(Station* startStation, Station* endStation,
-                                                        bool onlyBuiltTrack, bool scenarioTrack);
+                                                        bool onlyBuiltTrack, TrackNetwork network);
+  std::vector<Station*> GetShortestRouteBetweenStations(Station* startStation, Station* endStation,
+                                                        bool onlyBuiltTrack, bool scenarioTrack) {
+    return GetShortestRouteBetweenStations(startStation, endStation, onlyBuiltTrack, NetworkOf(scenarioTrack));
+  }
+  // The up-to-date route graph of a network, for callers that ask many questions at once
+  // (which stations finished track joins). Valid until the network next changes.
+  const StationRouteGraph& RouteGraphOf(TrackNetwork network);
 
  private:
-  // One track end as seen from a node, in the network's list order.
-  struct RouteHop {
-    std::uint32_t node;
-    float lengh;  // of the first track of the list joining the pair, as GetTrack answers
-    bool built;   // of this track
-  };
-  struct OpenEntry {
-    float cost;
-    std::uint32_t order;  // when the node was first opened: breaks ties
-    std::uint32_t node;
-  };
+  StationRouteGraph& Graph(TrackNetwork network) {
+    return network == TrackNetwork::aqueduct ? aqueductRoutes_ : railRoutes_;
+  }
+  // Copies the latest search into allNodes.
+  void KeepNodes(const StationRouteGraph& graph);
 
-  const std::vector<engine::Ref<Track>>& Network(bool scenario) const { return scenario ? scenarioTracks : tracks; }
-  // Fills allNodes with one unreached node per station of the station manager, reusing the nodes.
-  void ResetNodes();
-  void IndexNodes();
-  // The node index of a station (the last node of it, as a scan would find), or -1.
-  std::int64_t NodeIndex(const Station* station) const;
-  void BuildHops(bool scenario);
-
-  // Scratch of the route search, kept to avoid allocating on every call.
-  std::vector<std::pair<const Station*, std::uint32_t>> nodeTable_;  // open addressing by station
-  int nodeTableShift_ = 62;
-  std::vector<std::uint32_t> hopStart_;  // per node, into hops_
-  std::vector<RouteHop> hops_;
-  std::vector<std::pair<std::int64_t, std::int64_t>> trackEnds_;
-  std::vector<OpenEntry> open_;
-  std::vector<std::uint8_t> nodeState_;
-  std::vector<std::uint32_t> nodeOrder_;
+  StationRouteGraph railRoutes_;
+  StationRouteGraph aqueductRoutes_;
 };
-
-// The plain search the fast one must match exactly: linear scans of open and closed lists and of
-// allNodes. The reference for tests and the baseline for benchmarks; fills controller.allNodes.
-std::vector<Station*> ListRouteSearch(TrackController& controller, Station* startStation, Station* endStation,
-                                      bool onlyBuiltTrack, bool scenarioTrack);
 
 }  // namespace game

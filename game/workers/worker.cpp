@@ -248,34 +248,40 @@ void Worker::MoveSpeedChanged() {
 
 std::vector<Station*> Worker::GetMyRoute(Station* startStation, Station* endStation) const {
   auto* tracks = TrackController::instance();
-  auto search = [tracks](Station* from, Station* to, bool onlyBuiltTrack) {
-    return tracks ? tracks->GetShortestRouteBetweenStations(from, to, onlyBuiltTrack, false) : std::vector<Station*>{};
-  };
-
-  std::vector<Station*> path = search(startStation, endStation, true);
-  if (path.empty()) {
-    auto* shortcuts = ShortcutController::instance();
-    if (shortcuts && shortcuts->IsShortcutAvaiable(startStation, endStation)) return {startStation, endStation};
-    path = search(startStation, endStation, false);
-  }
+  std::vector<Station*> path;
+  if (tracks) path = tracks->GetShortestRouteBetweenStations(startStation, endStation, true, TrackNetwork::rail);
+  // Finished track all the way is one ride along that very route.
+  if (!path.empty()) return path;
+  auto* shortcuts = ShortcutController::instance();
+  if (shortcuts && shortcuts->IsShortcutAvaiable(startStation, endStation)) return {startStation, endStation};
+  if (tracks) path = tracks->GetShortestRouteBetweenStations(startStation, endStation, false, TrackNetwork::rail);
 
   std::vector<Station*> route{startStation};
-  std::size_t i = 0;
-  while (i < path.size()) {
-    bool jumped = false;
-    for (std::size_t j = path.size() - 1; j > i; --j) {
-      const std::vector<Station*> ride = search(path[i], path[j], true);
-      if (ride.empty()) continue;
-      for (Station* station : ride)
-        if (!Contains(route, station)) route.push_back(station);
-      i = j;
-      jumped = true;
-      break;
-    }
-    if (!jumped) ++i;
-  }
+  if (tracks) AddRides(*tracks, path, route);
   if (!Contains(route, endStation)) route.push_back(endStation);
   return route;
+}
+
+void Worker::AddRides(TrackController& tracks, const std::vector<Station*>& path, std::vector<Station*>& route) {
+  const StationRouteGraph& rail = tracks.RouteGraphOf(TrackNetwork::rail);
+  // From each stop, ride to the farthest later station of the path that finished track reaches:
+  // a nearer one could lie on a built detour that passes the farther one and comes back.
+  const auto farthestRideEnd = [&](std::size_t from) {
+    for (std::size_t to = path.size() - 1; to > from; --to)
+      if (rail.ConnectedByBuiltTrack(path[from], path[to])) return to;
+    return from;
+  };
+  std::size_t i = 0;
+  while (i < path.size()) {
+    const std::size_t j = farthestRideEnd(i);
+    if (j == i) {
+      ++i;
+      continue;
+    }
+    for (Station* station : tracks.GetShortestRouteBetweenStations(path[i], path[j], true, TrackNetwork::rail))
+      if (!Contains(route, station)) route.push_back(station);
+    i = j;
+  }
 }
 
 void Worker::WalkTo(engine::Vec3 point) {
@@ -291,53 +297,28 @@ void Worker::StopAgent() {
   SetAnimatorBool(kWalkingParameter, false);
 }
 
+// A trip runs in phases: plan the route, then for each leg either board and ride a built track
+// or walk on to the next station of the route, then walk to the point of arrival and arrive.
 engine::Routine Worker::GoToStation(engine::Ref<Station> endStation) {
-  if (railCart) railCart->SetActive(false);
-  myTransform->localEulerAngles = {};
-
-  Station* start = nullptr;
-  if (auto* stations = StationManager::instance()) {
-    const engine::Vec3 here = myTransform->position();
-    start = stations->GetClosestStation({here.x, here.y});
-  }
-  const std::vector<Station*> startRoute = endStation ? GetMyRoute(start, endStation.get()) : std::vector<Station*>{};
+  SetOff();
   // Stations may go while the worker is under way; keep references, not pointers.
-  const std::vector<engine::Ref<Station>> route(startRoute.begin(), startRoute.end());
+  const std::vector<engine::Ref<Station>> route = PlanRoute(endStation.get());
 
-  for (std::size_t i = 1; i < route.size(); ++i) {
-    Station* a = route[i - 1].get();
-    Station* b = route[i].get();
-    if (!a || !b) continue;
-    auto* tracks = TrackController::instance();
-    Track* track = tracks ? tracks->GetTrack(a, b, false) : nullptr;
-    if (track && track->trackBuilt) {
-      std::vector<engine::Vec2> points = track->GetTrackSteps(a);
-      if (points.empty()) {
-        // A track without way points is ridden straight from end to end.
-        const engine::Vec3 pa = a->transform().position(), pb = b->transform().position();
-        points = {{pa.x, pa.y}, {pb.x, pb.y}};
-      }
-      if (PlaneDistance(myTransform->position(), points.front()) > kBoardingDistance) {
-        WalkTo(a->transform().position());
+  for (std::size_t leg = 1; leg < route.size(); ++leg) {
+    Station* from = route[leg - 1].get();
+    Station* to = route[leg].get();
+    if (!from || !to) continue;
+    if (const Track* track = BuiltTrackBetween(from, to)) {
+      const std::vector<engine::Vec2> points = RidePoints(*track, *from, *to);
+      if (WalkToBoard(*from, points.front()))
         while (!finishedWalking) co_await engine::NextFixedStep();
-      }
-      StopAgent();
-      if (railCart) railCart->SetActive(true);
-      for (const engine::Vec2 point : points) {
-        while (PlaneDistance(myTransform->position(), point) > kRidePointDistance) {
-          const engine::Vec3 here = myTransform->position();
-          // Never past the point: an overshooting step could swing round it for ever.
-          engine::Vec3 next = engine::Vec3::MoveTowards({here.x, here.y, 0}, {point.x, point.y, 0},
-                                                        rideSpeed * engine::Time::deltaTime);
-          next.z = 0;
-          myTransform->SetPosition(next);
-          co_await engine::NextFrame();
-        }
-      }
-      if (railCart) railCart->SetActive(false);
-      if (pathfinder) pathfinder->isStopped = false;
-    } else if (i + 1 < route.size()) {
-      WalkTo(b->transform().position());
+      BoardCart();
+      for (const engine::Vec2 point : points)
+        while (RideTowards(point)) co_await engine::NextFrame();
+      LeaveCart();
+    } else if (leg + 1 < route.size()) {
+      // The last station needs no walk of its own: the walk to the arrival point goes there.
+      WalkTo(to->transform().position());
       while (!finishedWalking) {
         co_await engine::NextFixedStep();
         PerformWalkingAnimation();
@@ -347,41 +328,104 @@ engine::Routine Worker::GoToStation(engine::Ref<Station> endStation) {
     }
   }
 
-  Station* end = endStation.get();
-  if (!end || (currenState != WorkerState::walkingToWork && currenState != WorkerState::carrying)) {
+  if (!IsHeadingFor(endStation.get())) {
     finishedCurrentTask = true;
     co_return;
   }
-
-  engine::Vec3 target;
-  if (currenState == WorkerState::walkingToWork) {
-    const engine::Vec2 position = end->stationWorkerManager->GetWorkingPosition();
-    target = {position.x, position.y, 0};
-  } else {
-    auto* ledger = LedgerOf(end);
-    target = ledger && ledger->resourceBase ? ledger->resourceBase->transform().position() : end->transform().position();
-    target.z = 0;
-  }
-  WalkTo(target);
+  WalkTo(ArrivalPoint(*endStation));
   while (!finishedWalking) {
     PerformWalkingAnimation();
     co_await engine::NextFixedStep();
   }
   StopAgent();
+  Arrive(endStation);
+}
 
-  end = endStation.get();
-  if (!end) {
-    finishedCurrentTask = true;
-    co_return;
+void Worker::SetOff() {
+  if (railCart) railCart->SetActive(false);
+  myTransform->localEulerAngles = {};
+}
+
+std::vector<engine::Ref<Station>> Worker::PlanRoute(Station* endStation) const {
+  if (!endStation) return {};
+  Station* start = nullptr;
+  if (auto* stations = StationManager::instance()) {
+    const engine::Vec3 here = myTransform->position();
+    start = stations->GetClosestStation({here.x, here.y});
   }
+  const std::vector<Station*> route = GetMyRoute(start, endStation);
+  return {route.begin(), route.end()};
+}
+
+const Track* Worker::BuiltTrackBetween(const Station* from, const Station* to) {
+  auto* tracks = TrackController::instance();
+  const Track* track = tracks ? tracks->GetTrack(from, to, TrackNetwork::rail) : nullptr;
+  return track && track->trackBuilt ? track : nullptr;
+}
+
+std::vector<engine::Vec2> Worker::RidePoints(const Track& track, const Station& from, const Station& to) {
+  std::vector<engine::Vec2> points = track.GetTrackSteps(&from);
+  if (points.empty()) {
+    // A track without way points is ridden straight from end to end.
+    const engine::Vec3 a = from.transform().position(), b = to.transform().position();
+    points = {{a.x, a.y}, {b.x, b.y}};
+  }
+  return points;
+}
+
+bool Worker::WalkToBoard(const Station& from, engine::Vec2 firstPoint) {
+  if (PlaneDistance(myTransform->position(), firstPoint) <= kBoardingDistance) return false;
+  WalkTo(from.transform().position());
+  return true;
+}
+
+void Worker::BoardCart() {
+  StopAgent();
+  if (railCart) railCart->SetActive(true);
+}
+
+bool Worker::RideTowards(engine::Vec2 point) {
+  const engine::Vec3 here = myTransform->position();
+  if (PlaneDistance(here, point) <= kRidePointDistance) return false;
+  // Never past the point: an overshooting step could swing round it for ever.
+  engine::Vec3 next =
+      engine::Vec3::MoveTowards({here.x, here.y, 0}, {point.x, point.y, 0}, rideSpeed * engine::Time::deltaTime);
+  next.z = 0;
+  myTransform->SetPosition(next);
+  return true;
+}
+
+void Worker::LeaveCart() {
+  if (railCart) railCart->SetActive(false);
+  if (pathfinder) pathfinder->isStopped = false;
+}
+
+bool Worker::IsHeadingFor(const Station* endStation) const {
+  return endStation && (currenState == WorkerState::walkingToWork || currenState == WorkerState::carrying);
+}
+
+engine::Vec3 Worker::ArrivalPoint(Station& endStation) const {
   if (currenState == WorkerState::walkingToWork) {
+    const engine::Vec2 position = endStation.stationWorkerManager->GetWorkingPosition();
+    return {position.x, position.y, 0};
+  }
+  auto* ledger = LedgerOf(&endStation);
+  engine::Vec3 target =
+      ledger && ledger->resourceBase ? ledger->resourceBase->transform().position() : endStation.transform().position();
+  target.z = 0;
+  return target;
+}
+
+void Worker::Arrive(engine::Ref<Station> endStation) {
+  Station* end = endStation.get();
+  if (end && currenState == WorkerState::walkingToWork) {
     if (PlaneDistance(myTransform->position(), end->transform().position()) > kRewalkDistance) {
       walkingTask = StartRoutine(GoToStation(endStation));
     } else {
       currenState = WorkerState::working;
     }
   }
-  DeliverResource(end);
+  if (end) DeliverResource(end);
   finishedCurrentTask = true;
 }
 

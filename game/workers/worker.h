@@ -25,6 +25,8 @@ namespace game {
 
 class Resource;
 class Station;
+class Track;
+class TrackController;
 class WorkerPathfinder;
 class WorkerSelector;
 
@@ -111,6 +113,24 @@ class Worker : public engine::Component {
   engine::Routine CarryResource(engine::Ref<Station> startStation, engine::Ref<Station> destinationStation,
                                 ResourceTypes resourceToTake);
   engine::Routine GoToStation(engine::Ref<Station> endStation);
+  // The phases of GoToStation.
+  void SetOff();
+  // The closest station, then the stations GetMyRoute passes through to endStation.
+  std::vector<engine::Ref<Station>> PlanRoute(Station* endStation) const;
+  static const Track* BuiltTrackBetween(const Station* from, const Station* to);
+  static std::vector<engine::Vec2> RidePoints(const Track& track, const Station& from, const Station& to);
+  // Sets off for the track's station unless already at its first point; true when walking.
+  bool WalkToBoard(const Station& from, engine::Vec2 firstPoint);
+  void BoardCart();
+  // One frame's ride towards the point; false once there.
+  bool RideTowards(engine::Vec2 point);
+  void LeaveCart();
+  // Only a worker going to work or fetching walks on to a point at the end station.
+  bool IsHeadingFor(const Station* endStation) const;
+  // Where the worker stands at the end: a working position, or the ledger's resource base.
+  engine::Vec3 ArrivalPoint(Station& endStation) const;
+  // Starts to work, or walks again when the walk ended too far off; hands over a carried unit.
+  void Arrive(engine::Ref<Station> endStation);
   void PerformWalkingAnimation();
   void WorkAnimation();
   void WalkTo(engine::Vec3 point);
@@ -118,6 +138,8 @@ class Worker : public engine::Component {
   void SetAnimatorBool(std::string_view parameter, bool value);
 
  private:
+  // Appends to route the stations of each ride along path (see GetMyRoute).
+  static void AddRides(TrackController& tracks, const std::vector<Station*>& path, std::vector<Station*>& route);
   void HideWorkAnimation();
   engine::Ref<engine::Animator> animator_;  // in the worker's own object tree, found at set-up
 };

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -10,11 +11,13 @@
 #include "game/projects/track.h"
 #include "game/projects/track_controller.h"
 #include "tests/support/level_builder.h"
+#include "tests/support/list_route_search.h"
 
 namespace game {
 namespace {
 
 using testing_support::LevelBuilder;
+using testing_support::ListRouteSearch;
 using testing_support::RunFrames;
 
 // Stations on a small map; tracks are added per case.
@@ -185,6 +188,54 @@ TEST_F(TrackControllerTest, DecorationsFollowTheTrackAndEachTrackKeepsItsOwnColo
   tracks->HideAllTracks();
   EXPECT_TRUE(ac->trackSprite->enabled()) << "a started track is never previewed or hidden again";
   EXPECT_FLOAT_EQ(ac->trackSprite->materialColor.a, 0.1f);
+}
+
+// A route graph is built once per change of its network: queries in between, of any kind, build
+// nothing, and only a change that can alter a route builds again.
+TEST_F(TrackControllerTest, RouteGraphsAreRebuiltOnlyWhenTheirNetworkChanges) {
+  Track* ab = level.AddTrack(S('A'), S('B'), 1, true);
+  Track* bc = level.AddTrack(S('B'), S('C'), 1, false);
+  Track* aqueduct = level.AddTrack(S('A'), S('C'), 1, false, /*aqueduct=*/true);
+  level.Build();
+  RunFrames(runtime, 1);
+  StationManager* stations = level.Stations();
+  auto version = [&] { return tracks->RouteGraphOf(TrackNetwork::rail).version(); };
+  const auto first = version();
+  for (int i = 0; i < 3; ++i) {
+    Route('A', 'C', true);
+    Route('C', 'A', false);
+    Route('A', 'B', true, /*scenario=*/true);
+  }
+  EXPECT_EQ(version(), first) << "queries on an unchanged network";
+
+  struct Change {
+    const char* name;
+    std::function<void()> apply;
+    bool rebuilds;
+    const char* routeAC;  // over built track, after the change
+  };
+  Track* added = nullptr;
+  const std::vector<Change> changes = {
+      {"the other network changes", [&] { aqueduct->TrackBuilt(); }, false, "none"},
+      {"a track is started: still unbuilt", [&] { bc->startedBuilding = true; }, false, "none"},
+      {"a track is built", [&] { bc->TrackBuilt(); }, true, "ABC"},
+      {"a track gets longer", [&] { ab->lengh = 5; }, true, "ABC"},
+      {"a track is added", [&] { added = level.AddTrack(S('A'), S('C'), 2, false); added->trackBuilt = true; }, true,
+       "AC"},
+      {"a station leaves the list", [&] { stations->allStations.erase(stations->allStations.begin() + 2); }, true,
+       "none"},
+      {"the station comes back", [&] { stations->allStations.emplace_back(S('C')); }, true, "AC"},
+      {"a track is destroyed", [&] { engine::Destroy(added->gameObject()); RunFrames(runtime, 1); }, true, "ABC"},
+      {"a track end moves", [&] { tracks->ReplaceStationWithAnother(S('C'), S('D')); }, true, "none"},
+  };
+  for (const Change& change : changes) {
+    const auto before = version();
+    change.apply();
+    EXPECT_EQ(Route('A', 'C', true), change.routeAC) << change.name;
+    EXPECT_EQ(version(), before + (change.rebuilds ? 1 : 0)) << change.name;
+    Route('A', 'C', false);
+    EXPECT_EQ(version(), before + (change.rebuilds ? 1 : 0)) << change.name << ": built once";
+  }
 }
 
 // The fast search against the plain list-based one on random graphs: few stations, short whole

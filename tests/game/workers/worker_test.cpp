@@ -112,6 +112,39 @@ TEST_F(RouteTest, RidesBuiltTrackWalksTheGapAndRidesAgainWhateverTheCartSpeed) {
   }
 }
 
+// H, N, F, T in a row, 6 apart (north of A to D), joined by a cheap line of which only N-F is built, and a
+// built detour H-F curving north. The route follows the line, so from H the worker may ride to
+// N or to F: both are reached by finished track. Riding to N would take it round the detour
+// past F and back to N, and then on foot past F again; riding as far ahead as the track goes
+// gets off at F.
+TEST_F(RouteTest, ARideGoesToTheFarthestStationOfThePathThatBuiltTrackReaches) {
+  Station* h = AddStation("H", {-6, 12});
+  Station* n = AddStation("N", {0, 12});
+  Station* f = AddStation("F", {6, 12});
+  Station* t = AddStation("T", {12, 12});
+  AddTrack(h, n, 6, false);
+  AddTrack(n, f, 6, true, {{0, 12}, {6, 12}});
+  AddTrack(f, t, 6, false);
+  AddTrack(h, f, 14, true, {{-6, 12}, {0, 16}, {6, 12}});
+  Worker* worker = AddWorker({-6, 12, 0});
+  EXPECT_EQ(Names(worker->GetMyRoute(h, t)), (std::vector<std::string>{"H", "F", "T"}));
+
+  const auto builds = tracks->RouteGraphOf(TrackNetwork::rail).version();
+  Tick();
+  worker->SwitchStateToWorking(t);
+  float farthest = -6;
+  bool cameBack = false;
+  const std::string legs = Legs(worker, 3000, [&] {
+    const float x = worker->transform().position().x;
+    cameBack |= x < farthest - 0.2f;
+    farthest = std::max(farthest, x);
+  });
+  EXPECT_EQ(legs, "RW");
+  EXPECT_FALSE(cameBack) << "the worker never heads back west";
+  EXPECT_EQ(worker->currenState, State::working);
+  EXPECT_EQ(tracks->RouteGraphOf(TrackNetwork::rail).version(), builds) << "a trip on an unchanged network builds nothing";
+}
+
 // A station S that needs units, sources T and U with spare units, and a third station V.
 class FetchTest : public WorkerLevel {
  protected:
