@@ -99,12 +99,16 @@ bool SimRunner::RunAndThen(const std::function<bool(std::string& error)>& atTheE
   engine::Screen::height = engine::Screen::kReferenceHeight;
   // Everything the run logs becomes part of its result, with the frame it happened in.
   engine::Log::SetSink([this](engine::LogLevel level, std::string_view message) {
+    if (startingStore_ && level == engine::LogLevel::Info) return;
     events_.push_back({{"frame", engine::Time::frameCount}, {"level", LevelName(level)}, {"message", message}});
   });
   struct SinkReset {
     ~SinkReset() { engine::Log::ResetSink(); }
   } resetSink;
+  // The store's routine start-up lines are the same in every run and say nothing about it.
+  startingStore_ = true;
   store_.Open(settings_.seed);
+  startingStore_ = false;
 
   PrepareRuntime(data_);
   if (!LoadSceneArgument(settings_.scene, error)) return false;

@@ -44,6 +44,7 @@ class SimRunner {
   RunStore store_;
   nlohmann::ordered_json events_ = nlohmann::ordered_json::array();
   std::int64_t frames_ = 0;
+  bool startingStore_ = false;
 };
 
 // Finds an object by path ("Root/Child"), inactive ones included; null when there is none.
