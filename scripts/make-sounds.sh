@@ -103,6 +103,7 @@ recipe() {
     GT-notification-day-end) chord 0.45 659 988; chord 0.55 523 784 ;;
     GT-mushroom-grow) sweep 0.35 sine 260-420; sweep 0.35 sine 330-560; sweep 0.3 sine 440-760 ;;
     GT-ui-pop-01) sweep 0.12 sine 420-980 ;;
+    GT-star-reveal) chord 0.5 1047 1568 ;;  # a soft twinkle for each star of a win
     GT-worker-assign) note 0.12 pluck A4; note 0.26 pluck D5 ;;
     GT-worker-select-01) sweep 0.14 triangle 520-700 ;;
     GT-worker-select-02) sweep 0.14 triangle 590-790 ;;

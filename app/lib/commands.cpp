@@ -18,6 +18,7 @@
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
 #include "engine/render/render_system.h"
+#include "sdk/core/saved_data.h"
 
 namespace app {
 namespace {
@@ -156,6 +157,7 @@ int RunPlay(const CliOptions& options) {
   engine::Screen::width = engine::Screen::kReferenceWidth;
   engine::Screen::height = engine::Screen::kReferenceHeight;
   PrepareRuntime(data);
+  StartSavedData();
   const std::string scene = options.scene.empty() ? kStartScene : options.scene;
   if (!LoadSceneArgument(scene, error)) {
     std::cerr << "play: " << error << "\n";
@@ -175,6 +177,7 @@ int RunPlay(const CliOptions& options) {
     window->Present(list);
   }
   runtime.SendApplicationQuit();
+  Plumkin::SavedData::Save();
   return 0;
 }
 

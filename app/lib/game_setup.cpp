@@ -19,6 +19,8 @@
 #include "game/workers/worker_components.h"
 #include "game/world/station_canvas.h"
 #include "game/world/world_components.h"
+#include "sdk/analytics/google_analytics.h"
+#include "sdk/core/saved_data.h"
 
 namespace app {
 
@@ -56,6 +58,12 @@ void PrepareRuntime(const DataFolders& data) {
   engine::InstallSceneLoader(data.scenes(), data.templates());
   const auto clips = data.audio() / "clips.json";
   if (std::filesystem::exists(clips)) engine::AudioClips::Load(clips);
+}
+
+void StartSavedData() {
+  if (!Plumkin::SavedData::state().initialized) Plumkin::SavedData::Init();
+  // Hits wait in the queue until the configuration decides whether this install reports.
+  if (Plumkin::GoogleAnalytics::state == Plumkin::GoogleAnalytics::STATE_DISABLED) Plumkin::GoogleAnalytics::Init();
 }
 
 bool LoadSceneArgument(const std::string& scene, std::string& error) {

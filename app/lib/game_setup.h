@@ -23,6 +23,10 @@ void RegisterAllComponents();
 // Readies the current runtime for the game: the scene loader and the clip table.
 void PrepareRuntime(const DataFolders& data);
 
+// Starts the saved-data store and the web-analytics queue when nothing has started them yet,
+// so that levels can save and report before the SDK start-up scene exists.
+void StartSavedData();
+
 // A scene argument is a file when it names an existing file or ends in .json; otherwise a name.
 bool LoadSceneArgument(const std::string& scene, std::string& error);
 

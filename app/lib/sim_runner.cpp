@@ -10,6 +10,8 @@
 #include "engine/render/camera.h"
 #include "engine/serial/field_dumper.h"
 #include "engine/ui/rect_transform.h"
+#include "game/flow/finish_canvas.h"
+#include "game/world/player_money.h"
 
 namespace app {
 namespace {
@@ -21,6 +23,15 @@ const char* LevelName(engine::LogLevel level) {
     case engine::LogLevel::Error: return "error";
   }
   return "info";
+}
+
+const char* OutcomeName(game::FinishLatch::Outcome outcome) {
+  switch (outcome) {
+    case game::FinishLatch::Outcome::Won: return "won";
+    case game::FinishLatch::Outcome::Lost: return "lost";
+    case game::FinishLatch::Outcome::Running: return "running";
+  }
+  return "running";
 }
 
 }  // namespace
@@ -88,11 +99,16 @@ bool SimRunner::RunAndThen(const std::function<bool(std::string& error)>& atTheE
   engine::Screen::height = engine::Screen::kReferenceHeight;
   // Everything the run logs becomes part of its result, with the frame it happened in.
   engine::Log::SetSink([this](engine::LogLevel level, std::string_view message) {
+    if (startingStore_ && level == engine::LogLevel::Info) return;
     events_.push_back({{"frame", engine::Time::frameCount}, {"level", LevelName(level)}, {"message", message}});
   });
   struct SinkReset {
     ~SinkReset() { engine::Log::ResetSink(); }
   } resetSink;
+  // The store's routine start-up lines are the same in every run and say nothing about it.
+  startingStore_ = true;
+  store_.Open(settings_.seed);
+  startingStore_ = false;
 
   PrepareRuntime(data_);
   if (!LoadSceneArgument(settings_.scene, error)) return false;
@@ -132,6 +148,22 @@ bool SimRunner::RunAndThen(const std::function<bool(std::string& error)>& atTheE
   return atTheEnd(error);
 }
 
+nlohmann::ordered_json SimRunner::RoundResult() {
+  nlohmann::ordered_json out = nlohmann::ordered_json::object();
+  const game::FinishCanvas* finish = game::FinishCanvas::instance();
+  const auto outcome = finish ? finish->result().outcome : game::FinishLatch::Outcome::Running;
+  out["outcome"] = OutcomeName(outcome);
+  if (outcome != game::FinishLatch::Outcome::Running) {
+    out["stars"] = finish->result().stars;
+    out["seconds"] = std::round(finish->result().seconds * 100) / 100;
+    out["coinsGathered"] = finish->result().coinsGathered;
+  } else if (const auto* money = game::PlayerMoney::instance()) {
+    out["coinsGathered"] = money->moneyGathered;
+  }
+  out["saved"] = store_.WrittenKeysAfterRestart();
+  return out;
+}
+
 bool SimRunner::Run(nlohmann::ordered_json& result, std::string& error) {
   return RunAndThen(
       [&](std::string&) {
@@ -144,6 +176,7 @@ bool SimRunner::Run(nlohmann::ordered_json& result, std::string& error) {
         result["events"] = events_;
         result["final"] = {{"objects", engine::Runtime::Current().liveObjectCount()},
                            {"timeScale", engine::Time::timeScale}};
+        result["result"] = RoundResult();
         return true;
       },
       error);

@@ -9,6 +9,7 @@
 
 #include "app/lib/game_setup.h"
 #include "app/lib/input_script.h"
+#include "app/lib/run_store.h"
 #include "engine/core/game_object.h"
 
 namespace app {
@@ -36,10 +37,14 @@ class SimRunner {
 
  private:
   nlohmann::ordered_json DumpTargets() const;
+  // How the round ended (or that it is still running) and the saved-data keys it wrote.
+  nlohmann::ordered_json RoundResult();
   SimSettings settings_;
   DataFolders data_;
+  RunStore store_;
   nlohmann::ordered_json events_ = nlohmann::ordered_json::array();
   std::int64_t frames_ = 0;
+  bool startingStore_ = false;
 };
 
 // Finds an object by path ("Root/Child"), inactive ones included; null when there is none.

@@ -25,6 +25,8 @@ class SceneFiles final : public RuntimeSystem {
   bool LoadScene(const std::string& name, Scene& scene, std::string& error);
   // Parses the file, then loads it through SceneManager under the name it declares.
   bool LoadFile(const std::filesystem::path& file, std::string& error);
+  // Whether a scene of that name can be loaded (its file exists).
+  bool HasScene(const std::string& name) const;
 
   struct Placement {
     Transform* parent = nullptr;

@@ -8,6 +8,7 @@
 #include "engine/ui/button.h"
 #include "game/flow/game_objective.h"
 #include "game/flow/timer.h"
+#include "game/flow/tutorial_controller.h"
 #include "game/presentation/sounds_controller.h"
 #include "game/projects/track.h"
 #include "game/projects/track_controller.h"
@@ -90,6 +91,7 @@ void RailroadProject::ProjectStarted() {
   }
   CheckIfThereAreProjectsLeft();
   if (auto* tracks = TrackController::instance()) tracks->CheckIfThereAreProjectLeftInStartStation();
+  if (auto* tutorial = TutorialController::instance()) tutorial->StartedRailroadProject();
 }
 
 void RailroadProject::ProjectProgressed(float percentage) {
@@ -141,6 +143,7 @@ void RailroadProject::PayOutSideQuest() {
     if (tracks->GetShortestRouteBetweenStations(track->connectedSite0.get(), roster->startingStation.get(), true, false)
             .empty())
       continue;
+    if (auto* tutorial = TutorialController::instance()) tutorial->QuestFinished();
     timer->QuestCompleted();
     if (Station* questStation = track->questStation.get()) {
       const engine::Vec3 at = questStation->transform().position();

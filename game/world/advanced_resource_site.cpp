@@ -2,6 +2,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
+#include "game/flow/tutorial_controller.h"
 #include "game/workers/worker.h"
 #include "game/world/resource_site.h"
 
@@ -91,6 +92,7 @@ void AdvancedResourceSite::MakeResource() {
   if (!StationProjectCompleted() || !myResourceManager) return;
   for (const auto& input : resourcesForProject) myResourceManager->resourcesInSite[input.resourceType] -= input.amount;
   PlayMadeResourceCue(makingResource);
+  if (auto* tutorial = TutorialController::instance()) tutorial->ResourceGathered(makingResource);
   SetProjectFill(0);
   hasNeededResources = false;
   myResourceManager->AddResource(makingResource);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/ui/text.h"
+#include "game/flow/tutorial_controller.h"
 #include "game/presentation/tween_animator.h"
 
 namespace game {
@@ -21,6 +22,7 @@ void PlayerMoney::Start() {
 }
 
 void PlayerMoney::AddMoney(int amount) {
+  if (auto* tutorial = TutorialController::instance()) tutorial->AddedMoney(amount);
   Earn(amount);
   ShowBalance();
 }

@@ -2,6 +2,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
+#include "game/flow/tutorial_controller.h"
 #include "game/presentation/sounds_controller.h"
 #include "game/workers/worker.h"
 #include "game/world/resource_manager.h"
@@ -53,6 +54,7 @@ void ResourceSite::FinishGatheringResource() {
   if (stationResourceManager) stationResourceManager->AddResource(resourceType);
   resourcesGathered += 1;
   PlayMadeResourceCue(resourceType);
+  if (auto* tutorial = TutorialController::instance()) tutorial->ResourceGathered(resourceType);
 }
 
 }  // namespace game

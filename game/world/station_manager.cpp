@@ -13,6 +13,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "game/flow/game_objective.h"
+#include "game/flow/tutorial_controller.h"
 #include "game/progression/items_manager.h"
 #include "game/projects/project.h"
 #include "game/projects/railroad_project.h"
@@ -297,6 +298,7 @@ void StationManager::ReplaceInAllManagers(Station* stationToReplace, Station* ne
     if (objective->station0 == stationToReplace) objective->station0 = newStation;
     if (objective->station1 == stationToReplace) objective->station1 = newStation;
   }
+  if (auto* tutorial = TutorialController::instance()) tutorial->ReplaceStation(stationToReplace, newStation);
 }
 
 }  // namespace game

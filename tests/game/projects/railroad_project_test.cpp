@@ -8,6 +8,7 @@
 #include "engine/render/animator.h"
 #include "engine/render/mesh_renderer.h"
 #include "game/flow/timer.h"
+#include "game/flow/tutorial_controller.h"
 #include "game/projects/track.h"
 #include "game/projects/track_controller.h"
 #include "game/workers/worker_manager.h"
@@ -223,6 +224,27 @@ TEST_F(SideQuestTest, OnlyTheFirstQuestTrackPaysOut) {
   EXPECT_FALSE(aq2->questCompleted);
   EXPECT_TRUE(q2.workers->assignedWorkers.empty());
   EXPECT_EQ(roster->workerCount, 2);
+}
+
+// Counts the hooks a tutorial gets from railroad projects.
+class HookCounter : public TutorialController {
+  RB_COMPONENT(HookCounter)
+
+ public:
+  int started = 0, quests = 0;
+  void StartedRailroadProject() override { ++started; }
+  void QuestFinished() override { ++quests; }
+};
+
+TEST_F(SideQuestTest, ALevelsTutorialHearsOfEveryStartedTrackAndOfTheOneQuestPaid) {
+  engine::CreateGameObject("Timer")->AddComponent<Timer>();
+  auto* tutorial = engine::CreateGameObject("Tutorial")->AddComponent<HookCounter>();
+  level.Build();
+  RunFrames(runtime, 1);
+  BuildTrack(a.railroad, a, q1);
+  BuildTrack(a.railroad, a, q2);
+  EXPECT_EQ(tutorial->started, 2);
+  EXPECT_EQ(tutorial->quests, 1);
 }
 
 TEST_F(SideQuestTest, ABuiltQuestTrackPaysOnALaterCompletionOnceJoinedToTheStartAndATimerExists) {

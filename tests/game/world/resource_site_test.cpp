@@ -6,6 +6,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/flow/game_objective.h"
+#include "game/flow/tutorial_controller.h"
 #include "game/presentation/tween_animator.h"
 #include "game/workers/worker.h"
 #include "game/world/advanced_resource_site.h"
@@ -74,6 +75,27 @@ TEST_F(ResourceSiteTest, AnUnbuiltSiteOnlyBuilds) {
   RunSeconds(runtime, 3);
   EXPECT_EQ(site.ledger->resourcesInSite[wood], 0);
   EXPECT_FALSE(site.station->Working(worker));
+}
+
+// Notes every gathered kind a tutorial hears of.
+class GatherListener : public TutorialController {
+  RB_COMPONENT(GatherListener)
+
+ public:
+  std::vector<ResourceTypes> gathered;
+  void ResourceGathered(ResourceTypes type) override { gathered.push_back(type); }
+};
+
+TEST_F(ResourceSiteTest, EveryGatheredUnitReachesTheLevelsTutorial) {
+  auto site = level.AddStation<ResourceSite>("Forest", {0, 0});
+  site.station->workTime = 1;
+  site.station->resourceType = wood;
+  LevelBuilder::PlaceWorker(level.AddWorker("W", {0, 1}), site);
+  auto* tutorial = engine::CreateGameObject("Tutorial")->AddComponent<GatherListener>();
+  level.Build();
+  RunFrames(runtime, 1);
+  RunSeconds(runtime, 2.1);
+  EXPECT_EQ(tutorial->gathered, (std::vector<ResourceTypes>{wood, wood}));
 }
 
 class WorkshopTest : public ResourceSiteTest {

@@ -1,0 +1,103 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/core/object.h"
+#include "engine/core/routine.h"
+#include "game/flow/finish_latch.h"
+#include "game/world/mono_singleton.h"
+
+namespace engine {
+class GameObject;
+class Text;
+}  // namespace engine
+
+namespace game {
+
+// What a finished round came to, for the command line and tests.
+struct LevelResult {
+  FinishLatch::Outcome outcome = FinishLatch::Outcome::Running;
+  std::int32_t stars = 0;
+  double seconds = 0;  // game time from the level's start to its finish
+  std::int32_t coinsGathered = 0;
+};
+
+// The level's end: freezes the level, scores the stars by time, saves the stars and the next
+// level's unlock, reports the round and offers currency for a rewarded ad. Only the first win or
+// loss of a level counts.
+class FinishCanvas : public MonoSingleton<FinishCanvas> {
+  RB_COMPONENT(FinishCanvas)
+
+ public:
+  engine::Ref<engine::GameObject> won;
+  engine::Ref<engine::GameObject> lost;
+  std::vector<engine::Ref<engine::GameObject>> winStars;
+  std::string nextLevel;
+  std::vector<float> starTimes;  // three thresholds, seconds
+  engine::Ref<engine::Text> PCAmountWin;
+  engine::Ref<engine::Text> PCAmountLost;
+  float startTime = 0;
+  bool replayedLevel = false;
+  std::int32_t PCreward = 0;
+  // The watch-ad buttons of both panels: shown only while an ad can be offered.
+  std::vector<engine::Ref<engine::GameObject>> adButtons;
+  float starRevealSeconds = 0.45f;  // real time between two stars of the won panel
+
+  void Fields(engine::FieldVisitor& v) override;
+  void Start() override;
+  // Buttons: "Menu" (continue), "Retry", "GetPC".
+  void OnMessage(std::string_view method, std::string_view argument) override;
+
+  void DisplayWon();
+  void DisplayLost();
+  int GetStarsEarned() const;
+  void GetPC();
+  void GetPCReward(bool completed);
+  void Menu();
+  void Retry();
+
+  bool finished() const { return latch_.finished(); }
+  const LevelResult& result() const { return result_; }
+
+ private:
+  double Elapsed() const;
+  void Freeze(engine::Text* rewardLabel);
+  void ShowAdButtons();
+  void Record(FinishLatch::Outcome outcome);
+  engine::Routine RevealStars(int stars);
+
+  FinishLatch latch_;
+  LevelResult result_;
+};
+
+// The home button and its pause panel: the level pauses once the panel is open, resumes when it
+// closes, and the panel can leave for the level map.
+class HomeButton : public engine::Component {
+  RB_COMPONENT(HomeButton)
+
+ public:
+  engine::Ref<class TweenAnimator> panel;  // entry 0 opens the panel, entry 1 closes it
+  engine::Ref<engine::GameObject> cover;   // blocks input behind the panel
+
+  void Fields(engine::FieldVisitor& v) override;
+  void Start() override;
+  // Buttons: "PanelOpened", "PanelClosed", "ReturnToMainMenu".
+  void OnMessage(std::string_view method, std::string_view argument) override;
+
+  void PanelOpened();
+  void FinishedOpening();
+  void PanelClosed();
+  void ReturnToMainMenu();
+  bool panelOpen() const { return open_; }
+
+  // For front ends (a key, a system back button): opens the active level's pause panel. False
+  // when there is no panel to open (no home button, already open, or the level has finished).
+  static bool RequestPause();
+
+ private:
+  bool open_ = false;
+};
+
+}  // namespace game

@@ -1,0 +1,78 @@
+#include "game/flow/tutorial_controller.h"
+
+#include "engine/core/game_object.h"
+#include "engine/render/animator.h"
+#include "game/presentation/tween_animator.h"
+#include "game/world/station.h"
+
+namespace game {
+
+void HelperFinger::Fields(engine::FieldVisitor& v) {
+  v.Field("finger", finger);
+  v.Field("lastStepIndex", lastStepIndex);
+}
+
+void HelperFinger::PlaceAt(engine::GameObject* object, engine::Vec2 at) {
+  if (object) object->transform().SetPosition({at.x, at.y, 0});
+}
+
+void HelperFinger::Perform(engine::Vec2 startPos, engine::Vec2 endPos) {
+  PlaceAt(gameObject(), endPos);
+  if (!finger) return;
+  PlaceAt(finger->gameObject(), startPos);
+  finger->PerformTween(0);
+}
+
+void HelperFinger::StopPerformance() {
+  if (!finger) return;
+  finger->CancelTween();
+  finger->PerformTween(lastStepIndex);
+}
+
+void HelperFingerClick::Perform(engine::Vec2 startPos, engine::Vec2) {
+  PlaceAt(gameObject(), startPos);
+  if (finger) finger->PerformTween(0);
+}
+
+void TutorialController::Fields(engine::FieldVisitor& v) {
+  v.Field("nextStep", nextStep);
+  v.Field("stations", stations);
+  v.Field("stationsBaseAnimators", stationsBaseAnimators);
+  v.Field("workerTexts", workerTexts);
+  v.Field("tutorialTexts", tutorialTexts);
+  v.Field("objectiveTexts", objectiveTexts);
+  v.Field("mainObjectiveCheckMarks", mainObjectiveCheckMarks);
+  v.Field("helperFingers", helperFingers);
+}
+
+HelperFinger* TutorialController::Finger(int index) const {
+  if (index < 0 || static_cast<std::size_t>(index) >= helperFingers.size()) return nullptr;
+  return helperFingers[static_cast<std::size_t>(index)].get();
+}
+
+void TutorialController::StartNewCheckForHelp(int index, engine::Vec2 startPos, engine::Vec2 endPos, float waitTime,
+                                              float startingWaitTime) {
+  helperTask.Stop();
+  helperTask = StartRoutine(CheckForHelp(index, startPos, endPos, waitTime, startingWaitTime));
+}
+
+void TutorialController::StopCurrentCheckForHelp(int index) {
+  helperTask.Stop();
+  if (HelperFinger* finger = Finger(index)) finger->StopPerformance();
+}
+
+engine::Routine TutorialController::CheckForHelp(int index, engine::Vec2 startPos, engine::Vec2 endPos, float waitTime,
+                                                 float startingWaitTime) {
+  for (;;) {
+    co_await engine::WaitRealtime(startingWaitTime);
+    if (HelperFinger* finger = Finger(index)) finger->Perform(startPos, endPos);
+    co_await engine::WaitRealtime(waitTime);
+  }
+}
+
+void TutorialController::ReplaceStation(Station* replaced, Station* replacement) {
+  for (auto& station : stations)
+    if (station == replaced) station = replacement;
+}
+
+}  // namespace game

@@ -1,0 +1,214 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/game_object.h"
+#include "engine/core/time.h"
+#include "engine/ui/text.h"
+#include "game/flow/finish_canvas.h"
+#include "game/flow/game_objective.h"
+#include "game/flow/rewarded_ad_offer.h"
+#include "game/presentation/tween_animator.h"
+#include "game/world/player_money.h"
+#include "tests/game/flow/flow_level.h"
+
+namespace game {
+namespace {
+
+using Plumkin::SavedData;
+using Outcome = FinishLatch::Outcome;
+
+class FinishCanvasTest : public testing::FlowLevel {};
+
+TEST(FinishCanvasWinTest, AWinScoresByTimeSavesTheUnlockAndKeepsTheBestStars) {
+  struct Case {
+    double elapsed;
+    std::int32_t stored;  // -1: never won
+    int stars;
+    std::int32_t kept;
+    bool replayed;
+  };
+  const Case cases[] = {
+      {100, -1, 3, 3, false}, {150, -1, 2, 2, false}, {400, -1, 0, 0, false},  // never won: 0 is stored
+      {150, 3, 2, 3, true},                                                    // a worse replay keeps 3
+      {100, 1, 3, 3, true},
+  };
+  for (const Case& c : cases) {
+    testing::FlowParts level;  // a fresh level and store for each case
+    level.Tick();
+    if (c.stored >= 0) SavedData::SetInt(testing::FlowParts::StarsKey(), c.stored);
+    level.finish->startTime = static_cast<float>(engine::Time::time - c.elapsed);
+    level.finish->DisplayWon();
+    EXPECT_EQ(level.finish->GetStarsEarned(), c.stars) << c.elapsed;
+    EXPECT_EQ(SavedData::GetInt(testing::FlowParts::StarsKey(), -9), c.kept) << c.elapsed;
+    EXPECT_EQ(SavedData::GetInt("NextUnlocked", 0), 1);
+    EXPECT_EQ(level.finish->replayedLevel, c.replayed) << c.elapsed;
+    EXPECT_EQ(engine::Time::timeScale, 0.f);
+    EXPECT_TRUE(level.finish->won->activeSelf());
+  }
+}
+
+TEST_F(FinishCanvasTest, StarsAppearOneByOneInRealTimeWhileTheLevelIsFrozen) {
+  Tick();
+  finish->startTime = static_cast<float>(engine::Time::time - 150);
+  finish->DisplayWon();
+  auto shown = [&] {
+    int n = 0;
+    for (auto& star : finish->winStars) n += star->activeSelf() ? 1 : 0;
+    return n;
+  };
+  EXPECT_EQ(shown(), 0);
+  Seconds(0.12);
+  EXPECT_EQ(shown(), 1);
+  Seconds(0.5);
+  EXPECT_EQ(shown(), 2);  // two stars earned: the third stays hidden
+}
+
+TEST_F(FinishCanvasTest, TwoRouteWinsInOneFrameFinishTheLevelOnce) {
+  Tick();
+  objective->StartRoutine(objective->DisplayWonCanvas());
+  objective->StartRoutine(objective->DisplayWonCanvas());
+  Seconds(GameObjective::kWonDelaySeconds + 0.1);
+  finish->DisplayLost();  // a late loss changes nothing either
+  EXPECT_EQ(finish->result().outcome, Outcome::Won);
+  EXPECT_FALSE(finish->lost->activeSelf());
+  EXPECT_EQ(SavedData::GetInt("GamesFinished", 0), 1);
+  EXPECT_EQ(Hits("el=PlayTime"), 1);
+  EXPECT_EQ(Hits("el=Won"), 1);
+}
+
+TEST_F(FinishCanvasTest, TheMoneyObjectiveWinsOnTheCoinThatReachesItsTargetAndOnlyOnce) {
+  MoneyGatheringObjective* money;
+  PlayerMoney* purse;
+  {
+    engine::CreationBatch batch;
+    auto* object = engine::CreateGameObject("Money");
+    money = object->AddComponent<MoneyGatheringObjective>();
+    purse = object->AddComponent<PlayerMoney>();
+    money->neededToWin = 150;
+    money->objectiveText = engine::CreateGameObject("Text", &object->transform())->AddComponent<engine::Text>();
+  }
+  Tick();
+  EXPECT_EQ(money->objectiveText->text, "0 / 150");
+  purse->AddMoney(149);
+  EXPECT_EQ(money->objectiveText->text, "149 / 150");
+  Seconds(MoneyGatheringObjective::kWonDelaySeconds + 1);
+  EXPECT_FALSE(finish->finished());
+  for (int coin = 0; coin < 5; ++coin) purse->AddMoney(1);
+  EXPECT_EQ(money->objectiveText->text, "154 / 150");
+  EXPECT_EQ(money->HasRunningRoutines(), true);
+  Seconds(MoneyGatheringObjective::kWonDelaySeconds + 0.1);
+  EXPECT_EQ(finish->result().outcome, Outcome::Won);
+  EXPECT_EQ(finish->result().coinsGathered, 154);
+  EXPECT_EQ(SavedData::GetInt("CoinsCollected", 0), 154);
+  EXPECT_EQ(Hits("el=Won"), 1);
+  EXPECT_EQ(MoneyGatheringObjective::ProgressText(3, 12.5f), "3 / 12.5");
+}
+
+TEST_F(FinishCanvasTest, TheDayClockStopsOnceTheObjectiveIsMet) {
+  Timer* timer = AddClock(0, 2);  // the only day ends 2 s in
+  Tick();
+  Seconds(1);
+  objective->StartRoutine(objective->DisplayWonCanvas());  // the won screen comes 3 s later
+  Seconds(GameObjective::kWonDelaySeconds + 0.5);
+  EXPECT_EQ(finish->result().outcome, Outcome::Won);
+  EXPECT_FALSE(timer->timerUsed);
+  EXPECT_EQ(timer->clock.currentDay, 0);
+}
+
+TEST_F(FinishCanvasTest, AThreeDayClockCountsDownAndLosesAtTheEndOfTheLastDay) {
+  Timer* timer = AddClock(3, 1);
+  timer->dayCounter = engine::CreateGameObject("Days")->AddComponent<engine::Text>();
+  std::vector<std::string> shown;
+  for (int frame = 0; frame < 60 * 5 && !finish->finished(); ++frame) {
+    Tick();
+    if (shown.empty() || shown.back() != timer->dayCounter->text) shown.push_back(timer->dayCounter->text);
+  }
+  EXPECT_EQ(shown, (std::vector<std::string>{"3", "2", "1", "0"}));
+  EXPECT_EQ(finish->result().outcome, Outcome::Lost);
+  EXPECT_NEAR(finish->result().seconds, 4, 0.1);  // each day end drops the rest of its frame
+  EXPECT_TRUE(finish->lost->activeSelf());
+  EXPECT_EQ(engine::Time::timeScale, 0.f);
+  EXPECT_EQ(SavedData::GetInt(StarsKey(), -1), -1);  // a loss scores nothing
+}
+
+TEST_F(FinishCanvasTest, TheLevelEndIsReportedWithItsPlayTimeRoundedHalfToEven) {
+  Tick();
+  analytics->startTime = static_cast<float>(engine::Time::time - 61.5);
+  finish->DisplayLost();
+  EXPECT_EQ(Hits("el=PlayTime&ev=62"), 1);
+  EXPECT_EQ(Hits("el=Won&ev=0"), 1);
+  EXPECT_EQ(Hits("el=StartEarned"), 0);
+  EXPECT_EQ(Hits("el=Completed"), 1);
+  EXPECT_EQ(Hits("t=screenview"), 1);  // the scene start: its page view and "Started"
+  EXPECT_EQ(Hits("el=Started"), 1);
+}
+
+// An ad service that can be told how the ad ends.
+struct FakeOffer : RewardedAdOffer {
+  bool available = true;
+  OnAdFinished pending;
+  bool CanShowAd(std::string_view) override { return available; }
+  void ShowAd(std::string_view, OnAdFinished done) override { pending = std::move(done); }
+};
+
+TEST_F(FinishCanvasTest, TheAdOfferShowsOnlyWithAnAdAndPaysOnlyForACompletedOne) {
+  auto* button = engine::CreateGameObject("WatchAd");
+  finish->adButtons.emplace_back(button);
+  Tick();
+  finish->DisplayWon();
+  EXPECT_FALSE(button->activeSelf());  // no ad service: no offer
+  finish->GetPC();
+
+  auto offer = std::make_shared<FakeOffer>();
+  RewardedAdOffer::Install(offer);
+  finish->GetPC();
+  ASSERT_TRUE(offer->pending);
+  offer->pending(false);
+  EXPECT_EQ(SavedData::GetInt("AddPCAmount", 0), 0);
+  finish->GetPC();
+  offer->pending(true);
+  EXPECT_EQ(SavedData::GetInt("AddPCAmount", 0), finish->PCreward);
+  EXPECT_EQ(Hits("el=WatchedEndGamePC"), 1);
+  RewardedAdOffer::Install(nullptr);
+}
+
+TEST_F(FinishCanvasTest, ThePausePanelFreezesTheLevelOnceOpenAndResumesOnClose) {
+  HomeButton* home;
+  TweenAnimator* panel;
+  {
+    engine::CreationBatch batch;
+    home = engine::CreateGameObject("Home")->AddComponent<HomeButton>();
+    auto* panelObject = engine::CreateGameObject("Panel", &home->transform());
+    panel = panelObject->AddComponent<TweenAnimator>();
+    TweenData open;
+    open.changeScale = true;
+    open.duration = 0.3f;
+    open.performCompleteEvent = true;
+    panel->data = {open, TweenData{}};
+    panelObject->SetActive(false);
+    home->panel = panel;
+    home->cover = engine::CreateGameObject("Cover", &home->transform());
+  }
+  Tick();
+  ASSERT_TRUE(HomeButton::RequestPause());
+  EXPECT_FALSE(HomeButton::RequestPause());  // already open
+  EXPECT_EQ(engine::Time::timeScale, 1.f);   // still opening
+  Seconds(0.4);
+  EXPECT_EQ(engine::Time::timeScale, 0.f);
+  home->PanelClosed();
+  EXPECT_EQ(engine::Time::timeScale, 1.f);
+  EXPECT_FALSE(home->cover->activeSelf());
+
+  home->PanelOpened();
+  home->PanelClosed();  // closed before it finished opening
+  Seconds(0.4);
+  EXPECT_EQ(engine::Time::timeScale, 1.f);
+
+  finish->DisplayLost();
+  EXPECT_FALSE(HomeButton::RequestPause());
+  home->PanelOpened();
+  home->PanelClosed();
+  EXPECT_EQ(engine::Time::timeScale, 0.f);  // a finished level stays frozen
+}
+
+}  // namespace
+}  // namespace game
