@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -9,11 +10,16 @@ namespace engine {
 // Scene and template names map to files below a folder: "stations/basic" -> <folder>/stations/basic.json.
 class AssetFiles {
  public:
+  // Data files are small; anything larger is refused rather than read into memory.
+  static constexpr std::size_t kMaxFileBytes = std::size_t{16} << 20;
+
   // Letters, digits, '_', '-', '.', and '/' between non-empty parts; no "." or ".." part, so a
   // name cannot reach outside its folder.
   static bool IsValidName(std::string_view name);
   static std::filesystem::path PathOf(const std::filesystem::path& folder, std::string_view name);
-  static bool ReadText(const std::filesystem::path& file, std::string& text);
+  // Reads a whole regular file of at most kMaxFileBytes. Anything else (a folder, a pipe, a
+  // device) is refused without blocking; `why` then says what was wrong ("not a regular file").
+  static bool ReadText(const std::filesystem::path& file, std::string& text, std::string* why = nullptr);
 };
 
 }  // namespace engine

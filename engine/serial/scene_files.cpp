@@ -14,8 +14,9 @@ namespace {
 bool ReadSceneFile(const std::filesystem::path& path, SceneModel& model, std::string& error) {
   std::string text;
   const std::string file = path.string();
-  if (!AssetFiles::ReadText(path, text)) {
-    error = file + ": cannot read the file";
+  std::string why;
+  if (!AssetFiles::ReadText(path, text, &why)) {
+    error = file + ": cannot read the file: " + why;
     return false;
   }
   Json document;
