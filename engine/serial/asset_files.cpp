@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -31,6 +32,29 @@ bool AssetFiles::IsValidName(std::string_view name) {
 
 std::filesystem::path AssetFiles::PathOf(const std::filesystem::path& folder, std::string_view name) {
   return folder / (std::string(name) + ".json");
+}
+
+std::vector<std::string> AssetFiles::NamesIn(const std::filesystem::path& folder) {
+  std::vector<std::string> names;
+  std::error_code error;
+  for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+    const auto& path = it->path();
+    std::error_code ignored;
+    if (path.extension() == ".json" && it->is_regular_file(ignored) && IsValidName(path.stem().string()))
+      names.push_back(path.stem().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::string AssetFiles::Missing(const std::filesystem::path& folder, std::string_view name, const std::string& what) {
+  const auto path = PathOf(folder, name);
+  // exists() reports a plain "not there" without an error; other failures (a name too long)
+  // are left to the read, which says what went wrong.
+  if (std::error_code failure; std::filesystem::exists(path, failure) || failure) return "";
+  std::string known;
+  for (const auto& entry : NamesIn(folder)) known += (known.empty() ? "" : ", ") + entry;
+  return path.string() + ": no such " + what + " (" + what + "s: " + (known.empty() ? "none" : known) + ")";
 }
 
 bool AssetFiles::ReadText(const std::filesystem::path& file, std::string& text, std::string* why) {

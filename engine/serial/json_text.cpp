@@ -64,11 +64,20 @@ bool JsonText::Parse(std::string_view text, const std::string& file, Json& out, 
     return true;
   } catch (const Json::exception& e) {
     // The library's own position text varies; count lines and columns from the byte offset.
-    auto* parse = dynamic_cast<const Json::parse_error*>(&e);
-    const std::size_t byte = parse ? parse->byte : 0;
     std::string reason = e.what();
-    if (auto colon = reason.find(": "); colon != std::string::npos) reason = reason.substr(colon + 2);
-    error = At(file, text, byte == 0 ? 0 : byte - 1) + reason;
+    std::size_t offset = 0;
+    if (auto* parse = dynamic_cast<const Json::parse_error*>(&e)) {
+      offset = parse->byte == 0 ? 0 : parse->byte - 1;
+      if (auto colon = reason.find(": "); colon != std::string::npos) reason = reason.substr(colon + 2);
+    } else {
+      // Other failures (a number too large: "number overflow parsing '1e400'") carry no offset;
+      // the token they quote shows where.
+      if (auto tag = reason.find("] "); reason.starts_with("[json.exception") && tag != std::string::npos)
+        reason = reason.substr(tag + 2);
+      if (auto open = reason.find('\''), close = reason.rfind('\''); open != std::string::npos && close > open)
+        offset = std::min(text.find(reason.substr(open + 1, close - open - 1)), text.size());
+    }
+    error = At(file, text, offset) + reason;
     return false;
   }
 }

@@ -61,7 +61,9 @@ bool SceneFiles::LoadScene(const std::string& name, Scene&, std::string& error) 
       error = "'" + name + "' is not a valid scene name";
       return false;
     }
-    if (!ReadSceneFile(AssetFiles::PathOf(scenesFolder_, name), model, error)) return false;
+    const auto path = AssetFiles::PathOf(scenesFolder_, name);
+    if (error = AssetFiles::Missing(scenesFolder_, name, "scene"); !error.empty()) return false;
+    if (!ReadSceneFile(path, model, error)) return false;
     if (model.scene != name) {
       error = model.file + ": declares scene '" + model.scene + "', not '" + name + "'";
       return false;

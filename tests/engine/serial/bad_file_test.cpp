@@ -188,10 +188,14 @@ TEST_F(SerialTest, ValuesNestedTooDeepAreRefusedWithoutOverflowingTheStack) {
   }
 }
 
-TEST_F(SerialTest, AMissingSceneFileIsNamed) {
+TEST_F(SerialTest, AMissingSceneIsNamedWithTheScenesThereAre) {
   std::string error;
   EXPECT_FALSE(SceneManager::LoadSceneNow("Missing", &error));
-  EXPECT_EQ(error, ScenePath("Missing") + ": cannot read the file: No such file or directory");
+  EXPECT_EQ(error, ScenePath("Missing") + ": no such scene (scenes: none)");
+  WriteScene("Other", "[]");
+  WriteScene("Another", "[]");
+  EXPECT_FALSE(SceneManager::LoadSceneNow("Missing", &error));
+  EXPECT_EQ(error, ScenePath("Missing") + ": no such scene (scenes: Another, Other)");
 }
 
 }  // namespace
