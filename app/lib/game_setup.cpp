@@ -56,7 +56,8 @@ void PrepareRuntime(const DataFolders& data) {
   engine::InstallPlatformPump();
   engine::InstallSceneLoader(data.scenes(), data.templates());
   const auto clips = data.audio() / "clips.json";
-  if (std::filesystem::exists(clips)) engine::AudioClips::Load(clips);
+  // Only a regular file: a pipe left at that name must not hang the start.
+  if (std::error_code ignored; std::filesystem::is_regular_file(clips, ignored)) engine::AudioClips::Load(clips);
 }
 
 namespace {

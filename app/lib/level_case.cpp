@@ -1,5 +1,6 @@
 #include "app/lib/level_case.h"
 
+#include "app/lib/cli_options.h"
 #include "app/lib/input_files.h"
 
 namespace app {
@@ -26,8 +27,8 @@ std::optional<SimSettings> LoadLevelCase(const std::filesystem::path& folder, st
     error = file.string() + ": " + e.what();
     return std::nullopt;
   }
-  if (settings.fps < 1 || settings.seconds < 0) {
-    error = file.string() + ": fps must be at least 1 and seconds 0 or more";
+  if (!(settings.fps >= kMinFps && settings.fps <= kMaxFps) || !(settings.seconds >= 0 && settings.seconds <= kMaxSeconds)) {
+    error = file.string() + ": fps must be from 1 to 1000 and seconds from 0 to 36000";
     return std::nullopt;
   }
   return settings;

@@ -94,6 +94,7 @@ struct CliCase {
   std::string message;  // part of stderr, or of stdout when the exit code is 0
   std::function<void(const fs::path&)> prepare = {};
   rlim_t fileSizeLimit = 0;
+  std::function<void(const fs::path&)> after = {};  // what must hold of the folder afterwards
 };
 
 std::vector<CliCase> Cases() {
@@ -140,8 +141,12 @@ std::vector<CliCase> Cases() {
        }},
       {"CaseIsAFolder", {"sim", "--case", "{dir}/case"}, {}, 2, "case.json: cannot read the case: a folder, not a file",
        [](const fs::path& dir) { fs::create_directories(dir / "case" / "case.json"); }},
+      {"CaseThatWouldRunForAges", {"sim", "--case", "{dir}/case"}, {{"case/case.json", R"({"scene": "Demo", "seconds": 1e30})"}},
+       2, "case.json: fps must be from 1 to 1000 and seconds from 0 to 36000"},
       {"FileSizeLimitDuringAWrite", {"sim", "--scene", "Level1", "--dump", "Level", "--out", "{dir}/out.json"}, {}, 2,
-       "sim: cannot write {dir}/out.json: File too large", {}, 4096},
+       "sim: cannot write {dir}/out.json: File too large",
+       [](const fs::path& dir) { std::ofstream(dir / "out.json") << "old"; }, 4096,
+       [](const fs::path& dir) { EXPECT_EQ(ReadAll(dir / "out.json"), "old"); }},
       // Help for every command, and what there is when a scene is not.
       {"SimHelp", {"sim", "--help"}, {}, 0, "--script FILE"},
       {"RenderHelpNamesTheScript", {"render", "--help"}, {}, 0, "[--script FILE] --out FILE.png"},
@@ -186,7 +191,10 @@ TEST_P(CommandLineRunTest, EndsWithAClearMessageAndTheRightExitCode) {
       text.replace(at, 5, dir.path().string());
     return text;
   };
-  for (const auto& [name, content] : c.files) std::ofstream(dir / name, std::ios::binary) << content;
+  for (const auto& [name, content] : c.files) {
+    fs::create_directories((dir / name).parent_path());
+    std::ofstream(dir / name, std::ios::binary) << content;
+  }
   if (c.prepare) c.prepare(dir.path());
   std::vector<std::string> args;
   for (const auto& a : c.args) args.push_back(expand(a));
@@ -195,6 +203,7 @@ TEST_P(CommandLineRunTest, EndsWithAClearMessageAndTheRightExitCode) {
   EXPECT_EQ(outcome.exitCode, c.exitCode) << outcome.err;
   const std::string& shown = c.exitCode == 0 ? outcome.out : outcome.err;
   EXPECT_NE(shown.find(expand(c.message)), std::string::npos) << shown.substr(0, 2000);
+  if (c.after) c.after(dir.path());
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, CommandLineRunTest, ::testing::ValuesIn(Cases()),
