@@ -45,7 +45,9 @@ struct OptionInfo {
 
 const std::vector<OptionInfo>& Options() {
   static const std::vector<OptionInfo> options = {
-      {"--scene", "NAME|FILE", {"play", "sim", "render", "check"},
+      {"--scene",
+       "NAME|FILE",
+       {"play", "sim", "render", "check"},
        "a scene in the data folder's scenes/ (Level1), or a scene file (anything ending in .json)"},
       {"--seed", "N", {"sim", "render"}, "seed of the random numbers (default 1)"},
       {"--fps", "F", {"sim"}, "frames per second, 1 to 1000 (default 60)"},
@@ -55,7 +57,9 @@ const std::vector<OptionInfo>& Options() {
       {"--out", "FILE", {"sim", "render"}, "sim: write the JSON there instead of stdout; render: the PNG to write"},
       {"--expect", "FILE", {"sim"}, "compare the result with this JSON file and print each difference"},
       {"--case", "DIR", {"sim"}, "run a level case: DIR/case.json, compared with DIR/expected.json"},
-      {"--data", "DIR", {"play", "sim", "render", "check"},
+      {"--data",
+       "DIR",
+       {"play", "sim", "render", "check"},
        "the folder with scenes/, templates/, art/ and audio/ (default: $RB_DATA_DIR, the source tree's data/, "
        "./data)"},
   };
@@ -70,9 +74,10 @@ struct CommandInfo {
 
 const CommandInfo kCommands[] = {
     {"play", "[--scene NAME|FILE]", "opens the game window at the first level, or at the scene named"},
-    {"sim", "--scene NAME|FILE [--seed N] [--fps F] [--seconds S] [--script FILE]\n"
-            "                  [--dump PATH[:Type][,...]] [--out FILE] [--expect FILE]\n"
-            "  railbuddies sim --case DIR [--out FILE]",
+    {"sim",
+     "--scene NAME|FILE [--seed N] [--fps F] [--seconds S] [--script FILE]\n"
+     "                  [--dump PATH[:Type][,...]] [--out FILE] [--expect FILE]\n"
+     "  railbuddies sim --case DIR [--out FILE]",
      "runs a scene headless and deterministically and prints JSON"},
     {"render", "--scene NAME|FILE [--seed N] [--seconds S] [--script FILE] --out FILE.png",
      "runs a scene like sim, then draws its last frame into a PNG"},

@@ -18,7 +18,7 @@ struct CliOptions {
   std::string script;
   std::vector<std::string> dump;  // object paths, optionally "path:ComponentType"
   std::string out;
-  std::string expect;  // sim: compare with this JSON file instead of printing
+  std::string expect;   // sim: compare with this JSON file instead of printing
   std::string caseDir;  // sim: a level case folder (case.json, expected.json)
   std::string dataDir;
 };

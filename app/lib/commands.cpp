@@ -19,8 +19,8 @@
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/core/screen.h"
-#include "engine/platform/files.h"
 #include "engine/input/input.h"
+#include "engine/platform/files.h"
 #include "engine/render/camera.h"
 #include "engine/render/render_system.h"
 
@@ -63,7 +63,8 @@ bool WriteText(const std::string& path, const std::string& text, std::string& wh
 // Compares a level case's result with its expected.json; prints every difference.
 int CheckExpected(const nlohmann::ordered_json& result, const std::filesystem::path& expectedFile) {
   if (std::error_code ignored; !std::filesystem::exists(expectedFile, ignored)) {
-    std::cerr << expectedFile.string() << ": missing; this run printed:\n" << JsonOutput(result, 2) << "\n"
+    std::cerr << expectedFile.string() << ": missing; this run printed:\n"
+              << JsonOutput(result, 2) << "\n"
               << "(save it with --out " << expectedFile.string() << " once it is right)\n";
     return 1;
   }

@@ -12,7 +12,10 @@ namespace {
 using engine::Json;
 namespace fv = engine::field_values;
 
-bool ReadPoint(const Json& value, engine::Vec2& out) { return fv::ReadVec2(value, out); }
+// What a key held, for the end of a message: " (it is missing)" or ", got 5".
+std::string Got(const Json& object, Json::const_iterator value) {
+  return value == object.end() ? " (it is missing)" : ", got " + fv::Describe(*value);
+}
 
 std::optional<ScriptAction> ParseAction(const Json& a, std::string& why) {
   if (!a.is_object()) {
@@ -22,7 +25,7 @@ std::optional<ScriptAction> ParseAction(const Json& a, std::string& why) {
   ScriptAction action;
   auto at = a.find("at");
   if (at == a.end() || !at->is_number() || !(at->get<double>() >= 0)) {
-    why = "'at' must be a time in seconds, 0 or more" + (at == a.end() ? std::string(" (it is missing)") : ", got " + fv::Describe(*at));
+    why = "'at' must be a time in seconds, 0 or more" + Got(a, at);
     return std::nullopt;
   }
   action.at = at->get<double>();
@@ -33,8 +36,7 @@ std::optional<ScriptAction> ParseAction(const Json& a, std::string& why) {
   const std::string verb = verbAt != a.end() && verbAt->is_string() ? verbAt->get<std::string>() : "";
   auto kind = std::find_if(std::begin(kinds), std::end(kinds), [&](auto& k) { return verb == k.first; });
   if (kind == std::end(kinds)) {
-    why = "'do' must be down, move, up or click" +
-          (verbAt == a.end() ? std::string(" (it is missing)") : ", got " + fv::Describe(*verbAt));
+    why = "'do' must be down, move, up or click" + Got(a, verbAt);
     return std::nullopt;
   }
   action.kind = kind->second;
@@ -47,10 +49,11 @@ std::optional<ScriptAction> ParseAction(const Json& a, std::string& why) {
     action.object = object->get<std::string>();
     return action;
   }
-  for (auto [key, space] : {std::pair{"world", ScriptAction::Space::World}, std::pair{"screen", ScriptAction::Space::Screen}}) {
+  for (auto [key, space] :
+       {std::pair{"world", ScriptAction::Space::World}, std::pair{"screen", ScriptAction::Space::Screen}}) {
     auto point = a.find(key);
     if (point == a.end()) continue;
-    if (!ReadPoint(*point, action.point)) {
+    if (!fv::ReadVec2(*point, action.point)) {
       why = "'" + std::string(key) + "': " + fv::ExpectedFloats(fv::kExpectVec2, *point);
       return std::nullopt;
     }

@@ -27,7 +27,8 @@ std::optional<SimSettings> LoadLevelCase(const std::filesystem::path& folder, st
     error = file.string() + ": " + e.what();
     return std::nullopt;
   }
-  if (!(settings.fps >= kMinFps && settings.fps <= kMaxFps) || !(settings.seconds >= 0 && settings.seconds <= kMaxSeconds)) {
+  if (!(settings.fps >= kMinFps && settings.fps <= kMaxFps) ||
+      !(settings.seconds >= 0 && settings.seconds <= kMaxSeconds)) {
     error = file.string() + ": fps must be from 1 to 1000 and seconds from 0 to 36000";
     return std::nullopt;
   }

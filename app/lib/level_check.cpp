@@ -47,8 +47,8 @@ void CheckKinds(const LevelFacts& facts, std::vector<std::string>& out) {
       out.push_back(cost.owner + ": costs " + kind + ", which is not in the level's catalogue (" +
                     Kinds(*facts.catalogue) + ")");
     } else if (!Contains(produced, cost.kind)) {
-      out.push_back(cost.owner + ": costs " + kind + ", which nothing in the level produces (produced: " +
-                    Kinds(produced) + ")");
+      out.push_back(cost.owner + ": costs " + kind +
+                    ", which nothing in the level produces (produced: " + Kinds(produced) + ")");
     }
   }
 }
@@ -58,14 +58,14 @@ void CheckKinds(const LevelFacts& facts, std::vector<std::string>& out) {
 void CheckReach(const LevelFacts& facts, std::vector<std::string>& out) {
   const bool anyCanLeave = std::any_of(facts.stations.begin(), facts.stations.end(),
                                        [](const auto& s) { return s.startsWithWorkers && s.pickupAllowed; });
-  const bool anyStart = std::any_of(facts.stations.begin(), facts.stations.end(),
-                                    [](const auto& s) { return s.startsWithWorkers; });
+  const bool anyStart =
+      std::any_of(facts.stations.begin(), facts.stations.end(), [](const auto& s) { return s.startsWithWorkers; });
   for (const auto& station : facts.stations) {
     const bool reached = station.startsWithWorkers || (anyCanLeave && station.deliveryAllowed);
     if (!reached) {
       std::string why = !station.deliveryAllowed ? "workers cannot be brought to it and none start there"
-                        : !anyStart             ? "no worker starts anywhere in the level"
-                                                : "no worker starts at a station they can be taken from";
+                        : !anyStart              ? "no worker starts anywhere in the level"
+                                                 : "no worker starts at a station they can be taken from";
       out.push_back("station '" + station.path + "': no worker can reach it (" + why + ")");
     } else if (!station.hasWorkingPositions) {
       out.push_back("station '" + station.path + "': workers can come but it has no working positions");
@@ -101,8 +101,9 @@ void CheckObjective(const LevelFacts& facts, std::vector<std::string>& out) {
   const std::string& b = facts.objectiveStation1;
   if (a.empty() && b.empty()) {
     if (!facts.hasObjectiveStation)
-      out.push_back("GameObjective names no stations (station0, station1) and no station holds an objective, so "
-                    "the level can never be won");
+      out.push_back(
+          "GameObjective names no stations (station0, station1) and no station holds an objective, so "
+          "the level can never be won");
   } else if (a.empty() || b.empty()) {
     out.push_back("GameObjective names only " + std::string(a.empty() ? "station1 '" + b : "station0 '" + a) +
                   "'; a route objective needs both station0 and station1");
@@ -145,7 +146,8 @@ std::vector<std::string> CheckLevel(const LevelFacts& facts) {
 
 LevelFacts CollectLevelFacts() {
   LevelFacts facts;
-  if (auto* resources = engine::FindObjectOfType<game::ResourceManager>(true)) facts.catalogue = resources->resourcesUsed;
+  if (auto* resources = engine::FindObjectOfType<game::ResourceManager>(true))
+    facts.catalogue = resources->resourcesUsed;
 
   const game::Station* boughtWorkersGoTo = nullptr;
   if (auto* workers = engine::FindObjectOfType<game::WorkerManager>(true); workers && !workers->workerPrices.empty())
@@ -160,7 +162,8 @@ LevelFacts CollectLevelFacts() {
     s.deliveryAllowed = station->workerDeliveryAllowed && workers;
     s.hasWorkingPositions = workers && !workers->workingPositions.empty();
     facts.stations.push_back(std::move(s));
-    if (auto* site = dynamic_cast<game::ResourceSite*>(station)) facts.producers.push_back({PathOf(site), site->resourceType});
+    if (auto* site = dynamic_cast<game::ResourceSite*>(station))
+      facts.producers.push_back({PathOf(site), site->resourceType});
     if (auto* workshop = dynamic_cast<game::AdvancedResourceSite*>(station)) {
       facts.producers.push_back({PathOf(workshop), workshop->makingResource});
       AddCosts(facts, *workshop, workshop->resourcesForProject);
@@ -169,7 +172,8 @@ LevelFacts CollectLevelFacts() {
   }
   for (auto* project : engine::FindObjectsOfType<game::Project>(true)) {
     AddCosts(facts, *project, project->resourcesForProject);
-    if (auto* mushroom = dynamic_cast<game::MushroomProject*>(project)) AddCosts(facts, *mushroom, mushroom->resourceValues);
+    if (auto* mushroom = dynamic_cast<game::MushroomProject*>(project))
+      AddCosts(facts, *mushroom, mushroom->resourceValues);
     if (dynamic_cast<game::ObjectiveProject*>(project)) facts.hasObjectiveStation = true;
   }
   if (auto* tracks = engine::FindObjectOfType<game::TrackController>(true))

@@ -41,7 +41,9 @@ class Visitor final : public FieldVisitor {
   void Field(std::string_view name, std::int32_t& value) override {
     Value(name, value, "a 32-bit integer", fv::ReadInt32);
   }
-  void Field(std::string_view name, float& value) override { Value(name, value, "a number", fv::ReadFloat, fv::ExpectedFloats); }
+  void Field(std::string_view name, float& value) override {
+    Value(name, value, "a number", fv::ReadFloat, fv::ExpectedFloats);
+  }
   void Field(std::string_view name, double& value) override { Value(name, value, "a number", fv::ReadNumber); }
   void Field(std::string_view name, std::string& value) override {
     Value(name, value, "a string", [](const Json& v, std::string& out) {
@@ -50,7 +52,9 @@ class Visitor final : public FieldVisitor {
       return true;
     });
   }
-  void Field(std::string_view name, Vec2& value) override { Value(name, value, fv::kExpectVec2, fv::ReadVec2, fv::ExpectedFloats); }
+  void Field(std::string_view name, Vec2& value) override {
+    Value(name, value, fv::kExpectVec2, fv::ReadVec2, fv::ExpectedFloats);
+  }
   void Field(std::string_view name, Vec3& value) override {
     Value(
         name, value, fv::kExpectVec3, [](const Json& v, Vec3& out) { return fv::ReadVec3(v, out, 0); },

@@ -106,7 +106,7 @@ std::string ExpectedFloats(std::string_view what, const Json& got) {
   };
   std::string message = Expected(what, got);
   if (got.is_number()) {
-    if (auto why = problem(got); !why.empty()) message += " (" + why + ")";
+    if (float f; !ToFloat(got, f)) message += " (beyond the float range)";
   } else if (got.is_array()) {
     for (std::size_t i = 0; i < got.size(); ++i)
       if (auto why = problem(got[i]); !why.empty()) return message + " (item " + std::to_string(i) + " is " + why + ")";

@@ -133,8 +133,8 @@ class Reader {
                   json, "rotation", path, kExpectRotation,
                   [&](const Json& v) { return ReadRotation(v, out.rotation.emplace()); }, ExpectedFloats) &&
               OptionalValue(
-                  json, "scale", path, kExpectVec3,
-                  [&](const Json& v) { return ReadVec3(v, out.scale.emplace(), 1); }, ExpectedFloats) &&
+                  json, "scale", path, kExpectVec3, [&](const Json& v) { return ReadVec3(v, out.scale.emplace(), 1); },
+                  ExpectedFloats) &&
               OptionalValue(json, "active", path, "true or false", [&](const Json& v) {
                 if (!v.is_boolean()) return false;
                 out.active = v.get<bool>();

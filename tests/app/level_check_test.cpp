@@ -36,16 +36,24 @@ const CheckCase kCases[] = {
      },
      {}},
     {"ACostNothingProduces",
-     [](LevelFacts& f) { f.costs.push_back({"object 'S/A', RailroadProject", ResourceTypes::rail}); },
+     [](LevelFacts& f) {
+       f.costs.push_back({"object 'S/A', RailroadProject", ResourceTypes::rail});
+     },
      {"object 'S/A', RailroadProject: costs rail, which nothing in the level produces (produced: wood)"}},
-    {"AProducerOutsideTheCatalogue", [](LevelFacts& f) { f.producers.push_back({"S/B", ResourceTypes::sand}); },
+    {"AProducerOutsideTheCatalogue",
+     [](LevelFacts& f) {
+       f.producers.push_back({"S/B", ResourceTypes::sand});
+     },
      {"station 'S/B' produces sand, which is not in the level's catalogue (wood, rail)"}},
-    {"NoCatalogue", [](LevelFacts& f) { f.catalogue.reset(); },
+    {"NoCatalogue",
+     [](LevelFacts& f) { f.catalogue.reset(); },
      {"the level has stations but no ResourceManager, so no resource kind exists"}},
     // Workers that cannot be picked up never leave their station.
-    {"WorkersThatCannotLeave", [](LevelFacts& f) { f.stations[0].pickupAllowed = false; },
+    {"WorkersThatCannotLeave",
+     [](LevelFacts& f) { f.stations[0].pickupAllowed = false; },
      {"station 'S/B': no worker can reach it (no worker starts at a station they can be taken from)"}},
-    {"NoWorkersAnywhere", [](LevelFacts& f) { f.stations[0].startsWithWorkers = false; },
+    {"NoWorkersAnywhere",
+     [](LevelFacts& f) { f.stations[0].startsWithWorkers = false; },
      {"station 'S/A': no worker can reach it (no worker starts anywhere in the level)",
       "station 'S/B': no worker can reach it (no worker starts anywhere in the level)"}},
     {"AStationThatTakesNoWorkersButStartsWithThem",
@@ -54,9 +62,11 @@ const CheckCase kCases[] = {
        f.stations[1].startsWithWorkers = true;
      },
      {}},
-    {"NowhereToStand", [](LevelFacts& f) { f.stations[1].hasWorkingPositions = false; },
+    {"NowhereToStand",
+     [](LevelFacts& f) { f.stations[1].hasWorkingPositions = false; },
      {"station 'S/B': workers can come but it has no working positions"}},
-    {"NoObjective", [](LevelFacts& f) { f.hasObjective = false; },
+    {"NoObjective",
+     [](LevelFacts& f) { f.hasObjective = false; },
      {"the level has stations but no GameObjective, so it can never be won"}},
     {"AnObjectiveStationInsteadOfARoute",
      [](LevelFacts& f) {
@@ -64,12 +74,15 @@ const CheckCase kCases[] = {
        f.hasObjectiveStation = true;
      },
      {}},
-    {"NothingToWin", [](LevelFacts& f) { f.objectiveStation0 = f.objectiveStation1 = ""; },
+    {"NothingToWin",
+     [](LevelFacts& f) { f.objectiveStation0 = f.objectiveStation1 = ""; },
      {"GameObjective names no stations (station0, station1) and no station holds an objective, so the level can "
       "never be won"}},
-    {"TheSameStationTwice", [](LevelFacts& f) { f.objectiveStation1 = "S/A"; },
+    {"TheSameStationTwice",
+     [](LevelFacts& f) { f.objectiveStation1 = "S/A"; },
      {"GameObjective: station0 and station1 are the same station 'S/A'"}},
-    {"ARouteWithoutRails", [](LevelFacts& f) { f.rails.clear(); },
+    {"ARouteWithoutRails",
+     [](LevelFacts& f) { f.rails.clear(); },
      {"GameObjective: no chain of rail tracks joins 'S/A' and 'S/B', so the route can never be built"}},
     {"ARouteOverSeveralRails",
      [](LevelFacts& f) {

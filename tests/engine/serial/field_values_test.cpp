@@ -69,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadValueCase{R"({"count": -2147483649})", "field 'count': expected a 32-bit integer, got -2147483649"},
         BadValueCase{R"({"flag": null})", "field 'flag': expected true or false, got null"},
         BadValueCase{R"({"speed": "fast"})", R"(field 'speed': expected a number, got "fast")"},
-        BadValueCase{R"({"speed": 1e39})", "field 'speed': expected a number, got 1e+39 (1e+39, beyond the float range)"},
+        BadValueCase{R"({"speed": 1e39})", "field 'speed': expected a number, got 1e+39 (beyond the float range)"},
         BadValueCase{R"({"size": [1e308, "NaN"]})",
                      "field 'size': expected [x, y], got an array (item 0 is 1e+308, beyond the float range)"},
         BadValueCase{R"({"size": [1]})", "field 'size': expected [x, y], got an array"},
