@@ -138,8 +138,9 @@ int RunSim(const CliOptions& options) {
     }
   } else if (!expected.empty()) {
     status = CheckExpected(result, expected);
-  } else {
-    std::cout << JsonOutput(result, 2) << "\n";
+  } else if (!(std::cout << JsonOutput(result, 2) << "\n" << std::flush)) {
+    std::cerr << "sim: cannot write the result to stdout\n";
+    return 2;
   }
   return ReportSetupErrors(runner) ? 2 : status;
 }

@@ -141,7 +141,11 @@ std::vector<std::string> CheckLevel(const LevelFacts& facts) {
   CheckKinds(facts, problems);
   CheckReach(facts, problems);
   CheckObjective(facts, problems);
-  return problems;
+  // A kind can be asked for twice by one owner (a mushroom's values and its drawn cost).
+  std::vector<std::string> once;
+  for (auto& line : problems)
+    if (std::find(once.begin(), once.end(), line) == once.end()) once.push_back(std::move(line));
+  return once;
 }
 
 LevelFacts CollectLevelFacts() {

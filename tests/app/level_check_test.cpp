@@ -40,6 +40,12 @@ const CheckCase kCases[] = {
        f.costs.push_back({"object 'S/A', RailroadProject", ResourceTypes::rail});
      },
      {"object 'S/A', RailroadProject: costs rail, which nothing in the level produces (produced: wood)"}},
+    {"AKindAskedForTwiceByOneOwnerIsToldOnce",
+     [](LevelFacts& f) {
+       f.costs.push_back({"object 'S/B', MushroomProject", ResourceTypes::rail});
+       f.costs.push_back({"object 'S/B', MushroomProject", ResourceTypes::rail});
+     },
+     {"object 'S/B', MushroomProject: costs rail, which nothing in the level produces (produced: wood)"}},
     {"AProducerOutsideTheCatalogue",
      [](LevelFacts& f) {
        f.producers.push_back({"S/B", ResourceTypes::sand});
