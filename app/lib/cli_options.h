@@ -9,7 +9,8 @@ namespace app {
 
 // What the command line asked for. Parsing never exits; errors come back as text.
 struct CliOptions {
-  std::string command;  // play, sim, render, help
+  std::string command;  // play, sim, render, check, help
+  bool help = false;    // --help after a command: show that command's options
   std::string scene;
   std::uint64_t seed = 1;
   float fps = 60;
@@ -17,7 +18,7 @@ struct CliOptions {
   std::string script;
   std::vector<std::string> dump;  // object paths, optionally "path:ComponentType"
   std::string out;
-  std::string expect;  // sim: compare with this JSON file instead of printing
+  std::string expect;   // sim: compare with this JSON file instead of printing
   std::string caseDir;  // sim: a level case folder (case.json, expected.json)
   std::string dataDir;
 };
@@ -27,7 +28,12 @@ struct CliParse {
   std::string error;
 };
 
+// Limits of a headless run, for the command line and level cases alike.
+inline constexpr float kMinFps = 1, kMaxFps = 1000;
+inline constexpr float kMaxSeconds = 36000;
+
 CliParse ParseCommandLine(const std::vector<std::string>& args);
-std::string UsageText();
+// Every command in short; with a command's name, that command and each of its options.
+std::string UsageText(const std::string& command = "");
 
 }  // namespace app

@@ -1,12 +1,16 @@
 #include "app/lib/commands.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <fstream>
 #include <iostream>
 
+#include "app/lib/input_files.h"
 #include "app/lib/json_diff.h"
 #include "app/lib/level_case.h"
+#include "app/lib/level_check.h"
 #include "app/lib/sdl_audio.h"
 #include "app/lib/sdl_render_to_png.h"
 #include "app/lib/sdl_window.h"
@@ -16,6 +20,7 @@
 #include "engine/core/runtime.h"
 #include "engine/core/screen.h"
 #include "engine/input/input.h"
+#include "engine/platform/files.h"
 #include "engine/render/camera.h"
 #include "engine/render/render_system.h"
 #include "sdk/core/saved_data.h"
@@ -37,23 +42,37 @@ SimSettings SettingsFrom(const CliOptions& options) {
   return s;
 }
 
-bool WriteText(const std::string& path, const std::string& text) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << text;
-  return static_cast<bool>(out);
+// A file is replaced whole or not at all, so a full disk or a file-size limit never leaves half a
+// result behind; anything else (a terminal, a pipe) is written straight.
+bool WriteText(const std::string& path, const std::string& text, std::string& why) {
+  std::error_code ignored;
+  const auto status = std::filesystem::status(path, ignored);
+  errno = 0;
+  bool ok = false;
+  if (!std::filesystem::exists(status) || std::filesystem::is_regular_file(status)) {
+    ok = engine::Files::WriteAtomic(path, text);
+  } else {
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+    out.close();
+    ok = static_cast<bool>(out);
+  }
+  if (!ok) why = errno ? std::strerror(errno) : "the write failed";
+  return ok;
 }
 
 // Compares a level case's result with its expected.json; prints every difference.
 int CheckExpected(const nlohmann::ordered_json& result, const std::filesystem::path& expectedFile) {
-  std::ifstream in(expectedFile);
-  if (!in) {
-    std::cerr << expectedFile.string() << ": missing; this run printed:\n" << result.dump(2) << "\n"
+  if (std::error_code ignored; !std::filesystem::exists(expectedFile, ignored)) {
+    std::cerr << expectedFile.string() << ": missing; this run printed:\n"
+              << JsonOutput(result, 2) << "\n"
               << "(save it with --out " << expectedFile.string() << " once it is right)\n";
     return 1;
   }
-  nlohmann::ordered_json expected = nlohmann::ordered_json::parse(in, nullptr, false);
-  if (expected.is_discarded()) {
-    std::cerr << expectedFile.string() << ": not valid JSON\n";
+  engine::Json expected;
+  std::string error;
+  if (!ReadInputJson(expectedFile.string(), expected, error, "the expected result")) {
+    std::cerr << error << "\n";
     return 1;
   }
   auto differences = JsonDifferences(expected, result);
@@ -61,6 +80,15 @@ int CheckExpected(const nlohmann::ordered_json& result, const std::filesystem::p
   std::cerr << expectedFile.string() << ": the run differs from what was expected:\n";
   for (auto& line : differences) std::cerr << "  " << line << "\n";
   return 1;
+}
+
+// A scene that loaded but logged errors on its way is not sound, even when the run went on.
+bool ReportSetupErrors(const SimRunner& runner) {
+  const auto& errors = runner.setupErrors();
+  if (errors.empty()) return false;
+  std::cerr << "sim: the scene logged " << errors.size() << (errors.size() == 1 ? " error" : " errors")
+            << " while loading; the first: " << errors.front() << "\n";
+  return true;
 }
 
 void FeedWindowInput(const WindowInput& input) {
@@ -103,16 +131,19 @@ int RunSim(const CliOptions& options) {
     std::cerr << "sim: " << error << "\n";
     return 2;
   }
+  int status = 0;
   if (!options.out.empty()) {
-    if (!WriteText(options.out, result.dump(2) + "\n")) {
-      std::cerr << "sim: cannot write " << options.out << "\n";
+    if (std::string why; !WriteText(options.out, JsonOutput(result, 2) + "\n", why)) {
+      std::cerr << "sim: cannot write " << options.out << ": " << why << "\n";
       return 2;
     }
-    return 0;
+  } else if (!expected.empty()) {
+    status = CheckExpected(result, expected);
+  } else if (!(std::cout << JsonOutput(result, 2) << "\n" << std::flush)) {
+    std::cerr << "sim: cannot write the result to stdout\n";
+    return 2;
   }
-  if (!expected.empty()) return CheckExpected(result, expected);
-  std::cout << result.dump(2) << "\n";
-  return 0;
+  return ReportSetupErrors(runner) ? 2 : status;
 }
 
 int RunRender(const CliOptions& options) {
@@ -132,9 +163,58 @@ int RunRender(const CliOptions& options) {
   return 0;
 }
 
+int RunCheck(const CliOptions& options) {
+  SimSettings settings = SettingsFrom(options);
+  // One frame, so that the first-frame set-up (starting workers, the special-station swap) runs
+  // and logs whatever it finds wrong.
+  settings.fps = 60;
+  settings.seconds = 1.f / 60;
+  SimRunner runner(settings, ResolveDataFolders(options.dataDir));
+  std::vector<std::string> problems;
+  std::string error;
+  const bool loaded = runner.RunAndThen(
+      [&](std::string&) {
+        problems = CheckLevel(CollectLevelFacts());
+        return true;
+      },
+      error);
+  if (!loaded) {
+    std::cerr << "check: " << error << "\n";
+    return 2;
+  }
+  // The same line logged by every station of a kind is one mistake, told once with its count.
+  std::vector<std::pair<std::string, int>> logged;
+  for (const auto& line : runner.setupErrors()) {
+    auto same = std::find_if(logged.begin(), logged.end(), [&](const auto& entry) { return entry.first == line; });
+    if (same == logged.end()) {
+      logged.emplace_back(line, 1);
+    } else {
+      ++same->second;
+    }
+  }
+  std::vector<std::string> all;
+  for (const auto& [line, times] : logged)
+    all.push_back("logged while loading" + (times > 1 ? " (" + std::to_string(times) + " times)" : std::string()) +
+                  ": " + line);
+  all.insert(all.end(), problems.begin(), problems.end());
+  if (all.empty()) {
+    std::cout << options.scene << ": no problems found\n";
+    return 0;
+  }
+  std::cerr << options.scene << ": " << all.size() << (all.size() == 1 ? " problem" : " problems") << ":\n";
+  for (const auto& line : all) std::cerr << "  " << line << "\n";
+  return 1;
+}
+
 int RunPlay(const CliOptions& options) {
   DataFolders data = ResolveDataFolders(options.dataDir);
   std::string error;
+  const std::string scene = options.scene.empty() ? kStartScene : options.scene;
+  // A mistyped scene is reported before a window opens, and on machines without a display too.
+  if (!SceneArgumentExists(scene, data, error)) {
+    std::cerr << "play: " << error << "\n";
+    return 2;
+  }
   WindowOptions windowOptions;
   windowOptions.canvas.artDir = data.art().string();
   auto window = SdlWindow::Open(windowOptions, &error);
@@ -158,7 +238,6 @@ int RunPlay(const CliOptions& options) {
   engine::Screen::height = engine::Screen::kReferenceHeight;
   PrepareRuntime(data);
   StartSavedData();
-  const std::string scene = options.scene.empty() ? kStartScene : options.scene;
   if (!LoadSceneArgument(scene, error)) {
     std::cerr << "play: " << error << "\n";
     return 2;
@@ -179,6 +258,32 @@ int RunPlay(const CliOptions& options) {
   runtime.SendApplicationQuit();
   Plumkin::SavedData::Save();
   return 0;
+}
+
+int RunCommandLine(const std::vector<std::string>& args) {
+  auto parsed = ParseCommandLine(args.empty() ? std::vector<std::string>{"play"} : args);
+  if (!parsed.options) {
+    std::cerr << "railbuddies: " << parsed.error << "\n" << UsageText();
+    return 2;
+  }
+  const CliOptions& options = *parsed.options;
+  if (options.help) {
+    std::cout << UsageText(options.command);
+    return 0;
+  }
+  // Every known bad input is reported where it is read; this is the last guard, so that nothing
+  // unforeseen ends the program without saying why.
+  try {
+    if (options.command == "sim") return RunSim(options);
+    if (options.command == "render") return RunRender(options);
+    if (options.command == "check") return RunCheck(options);
+    return RunPlay(options);
+  } catch (const std::exception& e) {
+    std::cerr << options.command << ": failed: " << e.what() << "\n";
+  } catch (...) {
+    std::cerr << options.command << ": failed for an unknown reason\n";
+  }
+  return 2;
 }
 
 }  // namespace app

@@ -10,6 +10,7 @@
 #include "engine/nav/path_agent.h"
 #include "engine/platform/platform_pump.h"
 #include "engine/render/render_components.h"
+#include "engine/serial/asset_files.h"
 #include "engine/serial/scene_files.h"
 #include "engine/ui/interface.h"
 #include "game/flow/flow_components.h"
@@ -57,7 +58,8 @@ void PrepareRuntime(const DataFolders& data) {
   engine::InstallPlatformPump();
   engine::InstallSceneLoader(data.scenes(), data.templates());
   const auto clips = data.audio() / "clips.json";
-  if (std::filesystem::exists(clips)) engine::AudioClips::Load(clips);
+  // Only a regular file: a pipe left at that name must not hang the start.
+  if (std::error_code ignored; std::filesystem::is_regular_file(clips, ignored)) engine::AudioClips::Load(clips);
 }
 
 void StartSavedData() {
@@ -66,10 +68,24 @@ void StartSavedData() {
   if (Plumkin::GoogleAnalytics::state == Plumkin::GoogleAnalytics::STATE_DISABLED) Plumkin::GoogleAnalytics::Init();
 }
 
+namespace {
+
+bool IsSceneFile(const std::string& scene) {
+  std::error_code ignored;  // a name the file system cannot take is simply not a file
+  return scene.ends_with(".json") || std::filesystem::is_regular_file(scene, ignored);
+}
+
+}  // namespace
+
 bool LoadSceneArgument(const std::string& scene, std::string& error) {
-  const bool isFile = std::filesystem::is_regular_file(scene) || scene.ends_with(".json");
-  if (isFile) return engine::LoadSceneFile(scene, &error);
+  if (IsSceneFile(scene)) return engine::LoadSceneFile(scene, &error);
   return engine::SceneManager::LoadSceneNow(scene, &error);
+}
+
+bool SceneArgumentExists(const std::string& scene, const DataFolders& data, std::string& error) {
+  if (IsSceneFile(scene) || !engine::AssetFiles::IsValidName(scene)) return true;  // the load says what is wrong
+  error = engine::AssetFiles::Missing(data.scenes(), scene, "scene");
+  return error.empty();
 }
 
 }  // namespace app

@@ -29,5 +29,7 @@ void StartSavedData();
 
 // A scene argument is a file when it names an existing file or ends in .json; otherwise a name.
 bool LoadSceneArgument(const std::string& scene, std::string& error);
+// Before anything is set up: false, with the scenes there are, when a scene name has no file.
+bool SceneArgumentExists(const std::string& scene, const DataFolders& data, std::string& error);
 
 }  // namespace app

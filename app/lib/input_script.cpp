@@ -1,66 +1,84 @@
 #include "app/lib/input_script.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 
-#include <nlohmann/json.hpp>
+#include "app/lib/input_files.h"
+#include "engine/serial/field_values.h"
+#include "engine/serial/json_text.h"
 
 namespace app {
 namespace {
 
-bool ReadPoint(const nlohmann::json& value, engine::Vec2& out) {
-  if (!value.is_array() || value.size() != 2 || !value[0].is_number() || !value[1].is_number()) return false;
-  out = {value[0].get<float>(), value[1].get<float>()};
-  return true;
+using engine::Json;
+namespace fv = engine::field_values;
+
+// What a key held, for the end of a message: " (it is missing)" or ", got 5".
+std::string Got(const Json& object, Json::const_iterator value) {
+  return value == object.end() ? " (it is missing)" : ", got " + fv::Describe(*value);
 }
 
-std::optional<ScriptAction> ParseAction(const nlohmann::json& a, std::string& why) {
+std::optional<ScriptAction> ParseAction(const Json& a, std::string& why) {
   if (!a.is_object()) {
     why = "expected an object";
     return std::nullopt;
   }
   ScriptAction action;
-  if (!a.contains("at") || !a["at"].is_number() || a["at"].get<double>() < 0) {
-    why = "'at' must be a time in seconds, 0 or more";
+  auto at = a.find("at");
+  if (at == a.end() || !at->is_number() || !(at->get<double>() >= 0)) {
+    why = "'at' must be a time in seconds, 0 or more" + Got(a, at);
     return std::nullopt;
   }
-  action.at = a["at"].get<double>();
+  action.at = at->get<double>();
   static const std::pair<const char*, ScriptAction::Kind> kinds[] = {
       {"down", ScriptAction::Kind::Down}, {"move", ScriptAction::Kind::Move},
       {"up", ScriptAction::Kind::Up}, {"click", ScriptAction::Kind::Click}};
-  const std::string verb = a.value("do", "");
+  const auto verbAt = a.find("do");
+  const std::string verb = verbAt != a.end() && verbAt->is_string() ? verbAt->get<std::string>() : "";
   auto kind = std::find_if(std::begin(kinds), std::end(kinds), [&](auto& k) { return verb == k.first; });
   if (kind == std::end(kinds)) {
-    why = "'do' must be down, move, up or click";
+    why = "'do' must be down, move, up or click" + Got(a, verbAt);
     return std::nullopt;
   }
   action.kind = kind->second;
-  if (a.contains("object") && a["object"].is_string()) {
+  if (auto object = a.find("object"); object != a.end()) {
+    if (!object->is_string()) {
+      why = "'object': " + fv::Expected("a path", *object);
+      return std::nullopt;
+    }
     action.space = ScriptAction::Space::Object;
-    action.object = a["object"].get<std::string>();
-  } else if (a.contains("world") && ReadPoint(a["world"], action.point)) {
-    action.space = ScriptAction::Space::World;
-  } else if (a.contains("screen") && ReadPoint(a["screen"], action.point)) {
-    action.space = ScriptAction::Space::Screen;
-  } else {
-    why = "needs \"object\": path, \"world\": [x, y] or \"screen\": [x, y]";
-    return std::nullopt;
+    action.object = object->get<std::string>();
+    return action;
   }
-  return action;
+  for (auto [key, space] :
+       {std::pair{"world", ScriptAction::Space::World}, std::pair{"screen", ScriptAction::Space::Screen}}) {
+    auto point = a.find(key);
+    if (point == a.end()) continue;
+    if (!fv::ReadVec2(*point, action.point)) {
+      why = "'" + std::string(key) + "': " + fv::ExpectedFloats(fv::kExpectVec2, *point);
+      return std::nullopt;
+    }
+    action.space = space;
+    return action;
+  }
+  why = "needs \"object\": path, \"world\": [x, y] or \"screen\": [x, y]";
+  return std::nullopt;
 }
 
 }  // namespace
 
 std::optional<InputScript> ParseInputScript(const std::string& text, const std::string& source, std::string& error) {
-  nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
-  if (doc.is_discarded() || !doc.is_object() || !doc.contains("actions") || !doc["actions"].is_array()) {
-    error = source + ": expected a JSON object with an \"actions\" list";
+  Json doc;
+  if (!engine::JsonText::Parse(text, source, doc, error)) return std::nullopt;
+  auto actions = doc.is_object() ? doc.find("actions") : doc.end();
+  if (!doc.is_object() || actions == doc.end() || !actions->is_array()) {
+    error = source + ": expected a JSON object with an \"actions\" list, got " +
+            (doc.is_object() ? (actions == doc.end() ? "no \"actions\"" : "\"actions\": " + fv::Describe(*actions))
+                             : fv::Describe(doc));
     return std::nullopt;
   }
   InputScript script;
   std::size_t index = 0;
-  for (auto& a : doc["actions"]) {
+  for (auto& a : *actions) {
     std::string why;
     auto action = ParseAction(a, why);
     if (!action) {
@@ -76,14 +94,9 @@ std::optional<InputScript> ParseInputScript(const std::string& text, const std::
 }
 
 std::optional<InputScript> LoadInputScript(const std::string& path, std::string& error) {
-  std::ifstream in(path);
-  if (!in) {
-    error = path + ": cannot read the script";
-    return std::nullopt;
-  }
-  std::stringstream text;
-  text << in.rdbuf();
-  return ParseInputScript(text.str(), path, error);
+  std::string text;
+  if (!ReadInputFile(path, text, error)) return std::nullopt;
+  return ParseInputScript(text, path, error);
 }
 
 ScriptPlayer::ScriptPlayer(InputScript script, Locator locator, Feed feed, Report report)

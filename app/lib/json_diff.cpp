@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "app/lib/input_files.h"
+
 namespace app {
 namespace {
 
@@ -23,19 +25,19 @@ void Compare(const nlohmann::ordered_json& expected, const nlohmann::ordered_jso
              std::vector<std::string>& out) {
   const std::string where = at.empty() ? "/" : at;
   if (expected.type() != actual.type() && !(expected.is_number() && actual.is_number())) {
-    out.push_back(where + ": expected " + expected.dump() + ", got " + actual.dump());
+    out.push_back(where + ": expected " + JsonOutput(expected) + ", got " + JsonOutput(actual));
     return;
   }
   if (expected.is_object()) {
     for (auto& [key, value] : expected.items()) {
       if (!actual.contains(key)) {
-        out.push_back(at + "/" + Escape(key) + ": missing (expected " + value.dump() + ")");
+        out.push_back(at + "/" + Escape(key) + ": missing (expected " + JsonOutput(value) + ")");
       } else {
         Compare(value, actual.at(key), at + "/" + Escape(key), out);
       }
     }
     for (auto& [key, value] : actual.items())
-      if (!expected.contains(key)) out.push_back(at + "/" + Escape(key) + ": unexpected " + value.dump());
+      if (!expected.contains(key)) out.push_back(at + "/" + Escape(key) + ": unexpected " + JsonOutput(value));
     return;
   }
   if (expected.is_array()) {
@@ -46,7 +48,7 @@ void Compare(const nlohmann::ordered_json& expected, const nlohmann::ordered_jso
                     std::to_string(actual.size()));
     return;
   }
-  if (expected != actual) out.push_back(where + ": expected " + expected.dump() + ", got " + actual.dump());
+  if (expected != actual) out.push_back(where + ": expected " + JsonOutput(expected) + ", got " + JsonOutput(actual));
 }
 
 }  // namespace

@@ -1,27 +1,23 @@
 #include "app/lib/level_case.h"
 
-#include <fstream>
-
-#include <nlohmann/json.hpp>
+#include "app/lib/cli_options.h"
+#include "app/lib/input_files.h"
 
 namespace app {
 
 std::optional<SimSettings> LoadLevelCase(const std::filesystem::path& folder, std::string& error) {
   const auto file = folder / "case.json";
-  std::ifstream in(file);
-  if (!in) {
-    error = file.string() + ": cannot read the case";
-    return std::nullopt;
-  }
-  nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
-  if (doc.is_discarded() || !doc.is_object() || !doc.contains("scene") || !doc["scene"].is_string()) {
+  engine::Json doc;
+  if (!ReadInputJson(file.string(), doc, error, "the case")) return std::nullopt;
+  if (!doc.is_object() || !doc.contains("scene") || !doc["scene"].is_string()) {
     error = file.string() + ": expected a JSON object with a \"scene\" name";
     return std::nullopt;
   }
   SimSettings settings;
   try {
     const std::string scene = doc["scene"].get<std::string>();
-    settings.scene = std::filesystem::is_regular_file(folder / scene) ? (folder / scene).string() : scene;
+    std::error_code ignored;
+    settings.scene = std::filesystem::is_regular_file(folder / scene, ignored) ? (folder / scene).string() : scene;
     settings.seed = doc.value("seed", std::uint64_t{1});
     settings.fps = doc.value("fps", 60.f);
     settings.seconds = doc.value("seconds", 2.f);
@@ -31,8 +27,9 @@ std::optional<SimSettings> LoadLevelCase(const std::filesystem::path& folder, st
     error = file.string() + ": " + e.what();
     return std::nullopt;
   }
-  if (settings.fps < 1 || settings.seconds < 0) {
-    error = file.string() + ": fps must be at least 1 and seconds 0 or more";
+  if (!(settings.fps >= kMinFps && settings.fps <= kMaxFps) ||
+      !(settings.seconds >= 0 && settings.seconds <= kMaxSeconds)) {
+    error = file.string() + ": fps must be from 1 to 1000 and seconds from 0 to 36000";
     return std::nullopt;
   }
   return settings;

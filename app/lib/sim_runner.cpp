@@ -101,6 +101,8 @@ bool SimRunner::RunAndThen(const std::function<bool(std::string& error)>& atTheE
   engine::Log::SetSink([this](engine::LogLevel level, std::string_view message) {
     if (startingStore_ && level == engine::LogLevel::Info) return;
     events_.push_back({{"frame", engine::Time::frameCount}, {"level", LevelName(level)}, {"message", message}});
+    // Loading is frame 0 and the first frame runs every Start: errors there are the scene's own.
+    if (level == engine::LogLevel::Error && engine::Time::frameCount <= 1) setupErrors_.emplace_back(message);
   });
   struct SinkReset {
     ~SinkReset() { engine::Log::ResetSink(); }

@@ -34,6 +34,9 @@ class SimRunner {
   // Runs for the settings' time and leaves the runtime (and its scene) for the caller: used by
   // `render` to draw the final frame. The callback runs inside the live runtime.
   bool RunAndThen(const std::function<bool(std::string& error)>& atTheEnd, std::string& error);
+  // Errors the scene logged while loading or setting up in its first frame: a scene that loads
+  // but is not sound (a missing manager, a kind outside the catalogue).
+  const std::vector<std::string>& setupErrors() const { return setupErrors_; }
 
  private:
   nlohmann::ordered_json DumpTargets() const;
@@ -45,6 +48,7 @@ class SimRunner {
   nlohmann::ordered_json events_ = nlohmann::ordered_json::array();
   std::int64_t frames_ = 0;
   bool startingStore_ = false;
+  std::vector<std::string> setupErrors_;
 };
 
 // Finds an object by path ("Root/Child"), inactive ones included; null when there is none.

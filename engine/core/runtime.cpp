@@ -92,9 +92,13 @@ void Runtime::Tick(float realDeltaTime) {
   for (std::size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->BeginFrame();
   // 2. Fixed steps, in game time.
   if (Time::timeScale > 0) {
+    // Frame times are floats, so frames that together make a whole number of steps can sum to a
+    // hair less. A frame that ends within a small fraction of a step of the boundary runs that
+    // step, and the shortfall is dropped rather than carried, so it cannot pile up over a run.
+    const double tolerance = Time::fixedDeltaTime * 1e-4;
     fixedAccumulator_ += Time::deltaTime;
-    while (fixedAccumulator_ + 1e-9 >= Time::fixedDeltaTime) {
-      fixedAccumulator_ -= Time::fixedDeltaTime;
+    while (fixedAccumulator_ + tolerance >= Time::fixedDeltaTime) {
+      fixedAccumulator_ = std::max(0.0, fixedAccumulator_ - Time::fixedDeltaTime);
       ++Time::fixedStepCount;
       routines_.ResumeFixedStep();
     }

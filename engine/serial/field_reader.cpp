@@ -41,7 +41,9 @@ class Visitor final : public FieldVisitor {
   void Field(std::string_view name, std::int32_t& value) override {
     Value(name, value, "a 32-bit integer", fv::ReadInt32);
   }
-  void Field(std::string_view name, float& value) override { Value(name, value, "a number", fv::ReadFloat); }
+  void Field(std::string_view name, float& value) override {
+    Value(name, value, "a number", fv::ReadFloat, fv::ExpectedFloats);
+  }
   void Field(std::string_view name, double& value) override { Value(name, value, "a number", fv::ReadNumber); }
   void Field(std::string_view name, std::string& value) override {
     Value(name, value, "a string", [](const Json& v, std::string& out) {
@@ -50,9 +52,13 @@ class Visitor final : public FieldVisitor {
       return true;
     });
   }
-  void Field(std::string_view name, Vec2& value) override { Value(name, value, fv::kExpectVec2, fv::ReadVec2); }
+  void Field(std::string_view name, Vec2& value) override {
+    Value(name, value, fv::kExpectVec2, fv::ReadVec2, fv::ExpectedFloats);
+  }
   void Field(std::string_view name, Vec3& value) override {
-    Value(name, value, fv::kExpectVec3, [](const Json& v, Vec3& out) { return fv::ReadVec3(v, out, 0); });
+    Value(
+        name, value, fv::kExpectVec3, [](const Json& v, Vec3& out) { return fv::ReadVec3(v, out, 0); },
+        fv::ExpectedFloats);
   }
   void Field(std::string_view name, Color& value) override { Value(name, value, fv::kExpectColor, fv::ReadColor); }
   void Field(std::string_view name, Color32& value) override {
@@ -156,14 +162,15 @@ class Visitor final : public FieldVisitor {
   }
 
   template <class T, class Read>
-  void Value(std::string_view name, T& value, std::string_view expected, Read read) {
+  void Value(std::string_view name, T& value, std::string_view expected, Read read,
+             std::string (*explain)(std::string_view, const Json&) = fv::Expected) {
     const Json* v = Lookup(name);
     if (!v || pass_ != FieldReader::Pass::Values) return;
     T parsed{};
     if (read(*v, parsed)) {
       value = std::move(parsed);
     } else {
-      Fail(FieldPath(name), fv::Expected(expected, *v));
+      Fail(FieldPath(name), explain(expected, *v));
     }
   }
 

@@ -98,6 +98,22 @@ std::string Expected(std::string_view what, const Json& got) {
   return "expected " + std::string(what) + ", got " + Describe(got);
 }
 
+std::string ExpectedFloats(std::string_view what, const Json& got) {
+  auto problem = [](const Json& v) -> std::string {
+    if (!v.is_number()) return Describe(v) + ", not a number";
+    if (float f; !ToFloat(v, f)) return v.dump() + ", beyond the float range";
+    return "";
+  };
+  std::string message = Expected(what, got);
+  if (got.is_number()) {
+    if (float f; !ToFloat(got, f)) message += " (beyond the float range)";
+  } else if (got.is_array()) {
+    for (std::size_t i = 0; i < got.size(); ++i)
+      if (auto why = problem(got[i]); !why.empty()) return message + " (item " + std::to_string(i) + " is " + why + ")";
+  }
+  return message;
+}
+
 bool ReadNumber(const Json& value, double& out) {
   if (!value.is_number()) return false;
   out = value.get<double>();

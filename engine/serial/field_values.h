@@ -15,6 +15,9 @@ std::string Located(std::string_view file, std::string_view object, std::string_
 // A short description of a value for "expected X, got Y" messages.
 std::string Describe(const Json& value);
 std::string Expected(std::string_view what, const Json& got);
+// Expected, for values read as floats: adds which number is not one ("item 0 is "NaN", not a
+// number") or does not fit a float, so that a bad element is named rather than the whole list.
+std::string ExpectedFloats(std::string_view what, const Json& got);
 
 // Readers: false when the value has the wrong shape (the caller names what was expected).
 bool ReadNumber(const Json& value, double& out);

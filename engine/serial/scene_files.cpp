@@ -14,8 +14,9 @@ namespace {
 bool ReadSceneFile(const std::filesystem::path& path, SceneModel& model, std::string& error) {
   std::string text;
   const std::string file = path.string();
-  if (!AssetFiles::ReadText(path, text)) {
-    error = file + ": cannot read the file";
+  std::string why;
+  if (!AssetFiles::ReadText(path, text, &why)) {
+    error = file + ": cannot read the file: " + why;
     return false;
   }
   Json document;
@@ -65,7 +66,9 @@ bool SceneFiles::LoadScene(const std::string& name, Scene&, std::string& error) 
       error = "'" + name + "' is not a valid scene name";
       return false;
     }
-    if (!ReadSceneFile(AssetFiles::PathOf(scenesFolder_, name), model, error)) return false;
+    const auto path = AssetFiles::PathOf(scenesFolder_, name);
+    if (error = AssetFiles::Missing(scenesFolder_, name, "scene"); !error.empty()) return false;
+    if (!ReadSceneFile(path, model, error)) return false;
     if (model.scene != name) {
       error = model.file + ": declares scene '" + model.scene + "', not '" + name + "'";
       return false;

@@ -5,12 +5,14 @@
 #include <span>
 
 #include "engine/serial/field_values.h"
+#include "engine/serial/json_text.h"
 
 namespace engine {
 namespace {
 
 using field_values::Describe;
 using field_values::Expected;
+using field_values::ExpectedFloats;
 
 // Deeper trees are refused rather than risk the stack on hostile input.
 constexpr int kMaxDepth = 64;
@@ -114,21 +116,25 @@ class Reader {
   }
 
   template <class Read>
-  bool OptionalValue(const Json& json, const char* key, const std::string& path, std::string_view expected, Read read) {
+  bool OptionalValue(const Json& json, const char* key, const std::string& path, std::string_view expected, Read read,
+                     std::string (*explain)(std::string_view, const Json&) = Expected) {
     auto it = json.find(key);
     if (it == json.end()) return true;
-    if (!read(*it)) return Fail(path, "'" + std::string(key) + "': " + Expected(expected, *it));
+    if (!read(*it)) return Fail(path, "'" + std::string(key) + "': " + explain(expected, *it));
     return true;
   }
 
   bool Patch(const Json& json, const std::string& path, int depth, ObjectPatch& out) {
     using namespace field_values;
-    bool ok = OptionalValue(json, "position", path, kExpectVec3,
-                            [&](const Json& v) { return ReadVec3(v, out.position.emplace(), 0); }) &&
-              OptionalValue(json, "rotation", path, kExpectRotation,
-                            [&](const Json& v) { return ReadRotation(v, out.rotation.emplace()); }) &&
-              OptionalValue(json, "scale", path, kExpectVec3,
-                            [&](const Json& v) { return ReadVec3(v, out.scale.emplace(), 1); }) &&
+    bool ok = OptionalValue(
+                  json, "position", path, kExpectVec3,
+                  [&](const Json& v) { return ReadVec3(v, out.position.emplace(), 0); }, ExpectedFloats) &&
+              OptionalValue(
+                  json, "rotation", path, kExpectRotation,
+                  [&](const Json& v) { return ReadRotation(v, out.rotation.emplace()); }, ExpectedFloats) &&
+              OptionalValue(
+                  json, "scale", path, kExpectVec3, [&](const Json& v) { return ReadVec3(v, out.scale.emplace(), 1); },
+                  ExpectedFloats) &&
               OptionalValue(json, "active", path, "true or false", [&](const Json& v) {
                 if (!v.is_boolean()) return false;
                 out.active = v.get<bool>();
@@ -196,29 +202,7 @@ class Reader {
 }  // namespace
 
 bool SceneParser::ParseJson(std::string_view text, const std::string& file, Json& out, std::string& error) {
-  try {
-    out = Json::parse(text.begin(), text.end());
-    return true;
-  } catch (const Json::exception& e) {
-    // The library's own position text varies; count lines and columns from the byte offset.
-    auto* parse = dynamic_cast<const Json::parse_error*>(&e);
-    std::size_t byte = parse ? parse->byte : 0;
-    std::size_t end = std::min<std::size_t>(byte == 0 ? 0 : byte - 1, text.size());
-    std::size_t line = 1, column = 1;
-    for (std::size_t i = 0; i < end; ++i) {
-      if (text[i] == '\n') {
-        ++line;
-        column = 1;
-      } else {
-        ++column;
-      }
-    }
-    std::string reason = e.what();
-    if (auto colon = reason.find(": "); colon != std::string::npos) reason = reason.substr(colon + 2);
-    error =
-        file + ": invalid JSON at line " + std::to_string(line) + ", column " + std::to_string(column) + ": " + reason;
-    return false;
-  }
+  return JsonText::Parse(text, file, out, error);
 }
 
 bool SceneParser::ParseScene(const Json& document, const std::string& file, SceneModel& out, std::string& error) {

@@ -83,11 +83,15 @@ TEST(CommandLineTest, RefusesBadArgumentsWithAReason) {
 
 TEST(InputScriptTest, RefusesMalformedActionsNamingTheAction) {
   const std::pair<const char*, const char*> cases[] = {
-      {"[]", "s.json: expected a JSON object with an \"actions\" list"},
-      {R"({"actions": [{"do": "down", "screen": [1, 2]}]})", "s.json: action 0: 'at' must be a time in seconds, 0 or more"},
-      {R"({"actions": [{"at": 1, "do": "tap", "screen": [1, 2]}]})", "s.json: action 0: 'do' must be down, move, up or click"},
+      {"[]", "s.json: expected a JSON object with an \"actions\" list, got an array"},
+      {R"({"actions": [{"do": "down", "screen": [1, 2]}]})",
+       "s.json: action 0: 'at' must be a time in seconds, 0 or more (it is missing)"},
+      {R"({"actions": [{"at": 1, "do": "tap", "screen": [1, 2]}]})",
+       "s.json: action 0: 'do' must be down, move, up or click, got \"tap\""},
       {R"({"actions": [{"at": 1, "do": "up", "screen": [1, 2]}, {"at": 2, "do": "up", "world": [1]}]})",
-       "s.json: action 1: needs \"object\": path, \"world\": [x, y] or \"screen\": [x, y]"},
+       "s.json: action 1: 'world': expected [x, y], got an array"},
+      {R"({"actions": [{"at": 1, "do": "up"}]})",
+       "s.json: action 0: needs \"object\": path, \"world\": [x, y] or \"screen\": [x, y]"},
   };
   for (auto [text, message] : cases) {
     std::string error;

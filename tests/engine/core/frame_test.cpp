@@ -156,6 +156,22 @@ TEST_F(FrameTest, TimeScaleAndClamping) {
   EXPECT_EQ(Time::time, gameTime);
 }
 
+// Frame times whose float sum lands a hair short of a step boundary must still run that step in
+// the frame that reaches it, however long the run: 7 frames of 3/7 of a step are 3 steps.
+TEST_F(FrameTest, FixedStepsRunOnTimeAtAwkwardFrameTimes) {
+  struct Fraction {
+    int steps, frames;
+  };
+  for (const Fraction f : {Fraction{3, 7}, Fraction{1, 3}, Fraction{7, 9}}) {
+    Runtime fresh;
+    const float frame = Time::fixedDeltaTime * static_cast<float>(f.steps) / static_cast<float>(f.frames);
+    for (int k = 1; k <= 20000; ++k) {
+      fresh.Tick(frame);
+      ASSERT_EQ(Time::fixedStepCount, k * f.steps / f.frames) << "frame " << k << " of " << f.steps << "/" << f.frames;
+    }
+  }
+}
+
 TEST_F(FrameTest, AFailingHookIsLoggedAndTheFrameGoesOn) {
   std::vector<std::string> lines;
   Log::SetSink([&](LogLevel, std::string_view line) { lines.emplace_back(line); });

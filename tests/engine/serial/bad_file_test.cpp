@@ -34,6 +34,15 @@ const BadFileCase kBadFiles[] = {
      R"([{"name": "A", "rotation": "left"}])",
      {},
      R"({scene}: object 'A': 'rotation': expected a number (degrees about z) or [x, y, z], got "left")"},
+    {"PositionBeyondFloats",
+     R"([{"name": "A", "position": [1e308, 0]}])",
+     {},
+     "{scene}: object 'A': 'position': expected [x, y] or [x, y, z], got an array (item 0 is 1e+308, beyond the "
+     "float range)"},
+    {"PositionOfAString",
+     R"([{"name": "A", "scale": [1, "NaN"]}])",
+     {},
+     R"({scene}: object 'A': 'scale': expected [x, y] or [x, y, z], got an array (item 1 is "NaN", not a number))"},
     {"MissingName",
      R"([{"name": "A", "children": [{"components": []}]}])",
      {},
@@ -160,10 +169,33 @@ TEST_P(BadFileTest, IsRefusedWithOneClearMessageAndThePreviousSceneIsKept) {
 INSTANTIATE_TEST_SUITE_P(Cases, BadFileTest, ::testing::ValuesIn(kBadFiles),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(SerialTest, AMissingSceneFileIsNamed) {
+// Copying or printing a value tree recurses once per level, so a deep one is refused when read,
+// whether it sits in a field value, a transform or a template.
+TEST_F(SerialTest, ValuesNestedTooDeepAreRefusedWithoutOverflowingTheStack) {
+  const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+  WriteTemplate("t/deep", R"({"components": [{"type": "Probe", "fields": {"steps": )" + deep + "}}]}");
+  const std::pair<std::string, std::string> cases[] = {
+      {R"([{"name": "P", "components": [{"type": "Probe", "fields": {"steps": )" + deep + "}}]}]", ScenePath("Deep")},
+      {R"([{"name": "P", "position": )" + deep + "}]", ScenePath("Deep")},
+      {R"([{"name": "P", "template": "t/deep"}])", TemplatePath("t/deep")},
+  };
+  for (const auto& [objects, file] : cases) {
+    WriteScene("Deep", objects);
+    std::string error;
+    EXPECT_FALSE(SceneManager::LoadSceneNow("Deep", &error));
+    EXPECT_NE(error.find(file + ": invalid JSON at line 1, column "), std::string::npos) << error;
+    EXPECT_NE(error.find("arrays and objects are nested more than 256 deep"), std::string::npos) << error;
+  }
+}
+
+TEST_F(SerialTest, AMissingSceneIsNamedWithTheScenesThereAre) {
   std::string error;
   EXPECT_FALSE(SceneManager::LoadSceneNow("Missing", &error));
-  EXPECT_EQ(error, ScenePath("Missing") + ": cannot read the file");
+  EXPECT_EQ(error, ScenePath("Missing") + ": no such scene (scenes: none)");
+  WriteScene("Other", "[]");
+  WriteScene("Another", "[]");
+  EXPECT_FALSE(SceneManager::LoadSceneNow("Missing", &error));
+  EXPECT_EQ(error, ScenePath("Missing") + ": no such scene (scenes: Another, Other)");
 }
 
 }  // namespace

@@ -24,6 +24,7 @@ TEST_P(FieldValueTest, ReadsTheFileShapeAndDumpsItBack) {
 INSTANTIATE_TEST_SUITE_P(
     Shapes, FieldValueTest,
     ::testing::Values(ValueCase{"flag", "true", "true"}, ValueCase{"count", "-7", "-7"}, ValueCase{"count", "3.0", "3"},
+                      ValueCase{"count", "2147483647", "2147483647"}, ValueCase{"count", "-2147483648", "-2147483648"},
                       ValueCase{"speed", "0.1", "0.1"}, ValueCase{"speed", "2", "2.0"},
                       ValueCase{"speed", "1.23456789", "1.23457"}, ValueCase{"money", "12345.67890123", "12345.6789"},
                       ValueCase{"label", R"("hi")", R"("hi")"}, ValueCase{"size", "[1, 2]", "[1.0, 2.0]"},
@@ -64,9 +65,13 @@ INSTANTIATE_TEST_SUITE_P(
         BadValueCase{R"({"count": "abc"})", R"(field 'count': expected a 32-bit integer, got "abc")"},
         BadValueCase{R"({"count": 3.5})", "field 'count': expected a 32-bit integer, got 3.5"},
         BadValueCase{R"({"count": 3000000000})", "field 'count': expected a 32-bit integer, got 3000000000"},
+        BadValueCase{R"({"count": 2147483648})", "field 'count': expected a 32-bit integer, got 2147483648"},
+        BadValueCase{R"({"count": -2147483649})", "field 'count': expected a 32-bit integer, got -2147483649"},
         BadValueCase{R"({"flag": null})", "field 'flag': expected true or false, got null"},
         BadValueCase{R"({"speed": "fast"})", R"(field 'speed': expected a number, got "fast")"},
-        BadValueCase{R"({"speed": 1e39})", "field 'speed': expected a number, got 1e+39"},
+        BadValueCase{R"({"speed": 1e39})", "field 'speed': expected a number, got 1e+39 (beyond the float range)"},
+        BadValueCase{R"({"size": [1e308, "NaN"]})",
+                     "field 'size': expected [x, y], got an array (item 0 is 1e+308, beyond the float range)"},
         BadValueCase{R"({"size": [1]})", "field 'size': expected [x, y], got an array"},
         BadValueCase{
             R"({"tint": "#GG0000"})",
