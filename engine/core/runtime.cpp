@@ -203,7 +203,7 @@ void Runtime::RunUpdates() {
 }
 
 void Runtime::ComponentAdded(Component& component) {
-  orderDirty_ = true;
+  MarkHierarchyChanged();
   if (batchDepth_ > 0) {  // the batch wakes it
     batchComponents_.push_back(&component);
     return;
@@ -217,7 +217,7 @@ void Runtime::ComponentAdded(Component& component) {
 }
 
 void Runtime::ObjectCreated(GameObject& object) {
-  orderDirty_ = true;
+  MarkHierarchyChanged();
   if (batchDepth_ > 0) batchObjects_.push_back(&object);
 }
 
@@ -311,7 +311,7 @@ void Runtime::EndBatch(bool abandoned) {
     }
     batchObjects_.resize(start.objects);
     for (auto& s : scenes_) s->SweepDestroyed();
-    orderDirty_ = true;
+    MarkHierarchyChanged();
     return;
   }
   if (batchDepth_ > 0) return;
@@ -364,7 +364,7 @@ void Runtime::ProcessDestroys() {
   }
   destroyQueue_.clear();
   for (auto& s : scenes_) s->SweepDestroyed();
-  orderDirty_ = true;
+  MarkHierarchyChanged();
 }
 
 void Runtime::DestroyComponentNow(Component& c) {
@@ -382,7 +382,7 @@ void Runtime::DestroyComponentNow(Component& c) {
     owner->components_.erase(it);
     keep->MarkDestroyed();
   }
-  orderDirty_ = true;
+  MarkHierarchyChanged();
 }
 
 void Runtime::DestroyNow(GameObject& root) {
@@ -419,7 +419,7 @@ void Runtime::UnloadScene(Scene& scene) {
   for (GameObject* root : roots)
     if (root->IsAlive()) DestroyNow(*root);
   scene.SweepDestroyed();
-  orderDirty_ = true;
+  MarkHierarchyChanged();
 }
 
 bool Runtime::LoadSceneNow(const std::string& name, std::string* error) {
@@ -444,14 +444,14 @@ bool Runtime::LoadSceneNow(const std::string& name, std::string* error) {
       EndBatch(true);
       scenes_.pop_back();
       if (error) *error = message;
-      orderDirty_ = true;
+      MarkHierarchyChanged();
       return false;
     }
     auto loaded = std::move(scenes_.back());
     scenes_.pop_back();
     UnloadScene(*scenes_.back());
     scenes_.back() = std::move(loaded);
-    orderDirty_ = true;
+    MarkHierarchyChanged();
     EndBatch(false);
   }
   for (auto& listener : sceneLoadedListeners_) listener(*scenes_.back());
@@ -470,7 +470,7 @@ void Runtime::DontDestroyOnLoad(GameObject* object) {
   from->RemoveRoot(root);
   for (GameObject* o : objects) to.Adopt(from->Release(o));
   to.AddRoot(root);
-  orderDirty_ = true;
+  MarkHierarchyChanged();
 }
 
 void Runtime::SendApplicationPause(bool paused) {

@@ -89,7 +89,13 @@ class Runtime {
   Scene& activeScene() { return *scenes_.back(); }
   Scene& persistentScene() { return *scenes_.front(); }
   std::vector<Scene*> loadedScenes() const;
-  void MarkHierarchyChanged() { orderDirty_ = true; }
+  void MarkHierarchyChanged() {
+    orderDirty_ = true;
+    ++hierarchyVersion_;
+  }
+  // Grows with every change of the hierarchy or of an object's components, without rebuilding
+  // anything: caches of parents and roots compare it.
+  std::uint64_t hierarchyVersion() const { return hierarchyVersion_; }
   void ComponentAdded(Component& component);
   void ObjectCreated(GameObject& object);
   void ActivateComponents(GameObject& root);
@@ -137,6 +143,7 @@ class Runtime {
   int passFirstNewId_ = 0;
   std::vector<Component*> wokenInPass_;
   bool orderDirty_ = true;
+  std::uint64_t hierarchyVersion_ = 1;
   int pendingStarts_ = 0;
   bool inFrame_ = false;
   double fixedAccumulator_ = 0;

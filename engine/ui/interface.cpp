@@ -103,16 +103,59 @@ std::optional<ScreenBox> InheritedClip(const GameObject& o) {
   return clip;
 }
 
-std::vector<Canvas*> BatchesInDrawOrder() {
-  std::vector<Canvas*> batches;
-  for (Canvas* c : FindObjectsOfType<Canvas>())
-    if (c->isRootCanvas() || c->overrideSorting) batches.push_back(c);
-  auto key = [](const Canvas* c) {
-    return std::pair{c->rootCanvas()->renderMode == RenderMode::ScreenSpaceOverlay, c->effectiveSortingOrder()};
+// The canvases of the current runtime and their drawing order, kept between frames. The list
+// of canvases is taken again only when the hierarchy changes; the order is sorted again only
+// when a canvas's activity, render mode or sorting changes.
+class CanvasOrder : public RuntimeSystem {
+ public:
+  static CanvasOrder& Current() { return Runtime::Current().System<CanvasOrder>(); }
+
+  // Every canvas, in scene order, active or not.
+  const std::vector<Canvas*>& canvases() {
+    const std::uint64_t version = Runtime::Current().hierarchyVersion();
+    if (version != version_) {
+      canvases_.clear();
+      for (Component* c : Runtime::Current().ComponentsOfType<Canvas>()) canvases_.push_back(static_cast<Canvas*>(c));
+      version_ = version;
+    }
+    return canvases_;
+  }
+
+  // The canvases that draw on their own (roots, and nested ones that override the sorting),
+  // world-space before overlay, then by sorting order, then scene order.
+  const std::vector<Canvas*>& batches() {
+    candidates_.clear();
+    for (Canvas* c : canvases()) {
+      if (!c->isActiveAndEnabled() || !(c->isRootCanvas() || c->overrideSorting)) continue;
+      candidates_.push_back({c, c->rootCanvas()->renderMode == RenderMode::ScreenSpaceOverlay, c->effectiveSortingOrder()});
+    }
+    if (candidates_ != sortedFrom_) {
+      sortedFrom_ = candidates_;
+      std::stable_sort(candidates_.begin(), candidates_.end(), [](const Batch& a, const Batch& b) {
+        return std::pair{a.overlay, a.order} < std::pair{b.overlay, b.order};
+      });
+      batches_.clear();
+      for (const Batch& b : candidates_) batches_.push_back(b.canvas);
+    }
+    return batches_;
+  }
+
+  void SceneUnloading() override { version_ = 0; }
+
+ private:
+  struct Batch {
+    Canvas* canvas;
+    bool overlay;
+    int order;
+    friend bool operator==(const Batch&, const Batch&) = default;
   };
-  std::stable_sort(batches.begin(), batches.end(), [&](const Canvas* a, const Canvas* b) { return key(a) < key(b); });
-  return batches;
-}
+  std::uint64_t version_ = 0;
+  std::vector<Canvas*> canvases_;
+  std::vector<Batch> candidates_, sortedFrom_;
+  std::vector<Canvas*> batches_;
+};
+
+const std::vector<Canvas*>& BatchesInDrawOrder() { return CanvasOrder::Current().batches(); }
 
 // From the Screen's size to the list's.
 void ScaleCommands(DisplayList& list, std::size_t first) {
@@ -162,8 +205,8 @@ void LayoutTree(GameObject& o, std::vector<ScrollRect*>& scrollRects) {
 
 void UpdateInterfaceLayout() {
   std::vector<ScrollRect*> scrollRects;
-  for (Canvas* canvas : FindObjectsOfType<Canvas>()) {
-    if (!canvas->isRootCanvas()) continue;
+  for (Canvas* canvas : CanvasOrder::Current().canvases()) {
+    if (!canvas->isActiveAndEnabled() || !canvas->isRootCanvas()) continue;
     FitTree(*canvas->gameObject());
     LayoutTree(*canvas->gameObject(), scrollRects);
   }
