@@ -55,10 +55,10 @@ bool HasEnabled(const GameObject& o, bool (*test)(const Component&)) {
   return false;
 }
 
-bool IsMask(const Component& c) { return dynamic_cast<const RectMask2D*>(&c) != nullptr; }
+bool IsMask(const Component& c) { return IsA<RectMask2D>(c); }
 
 bool IsRaycastTarget(const Component& c) {
-  const auto* target = dynamic_cast<const RaycastTarget*>(&c);
+  const auto* target = As<RaycastTarget>(&c);
   return target && target->IsRaycastTarget();
 }
 
@@ -193,12 +193,14 @@ void FitTree(GameObject& o) {
 }
 
 // Rectangles are placed from the root down, each group arranging its children before they place theirs.
-void LayoutTree(GameObject& o, std::vector<ScrollRect*>& scrollRects) {
-  if (auto* rt = o.GetComponent<RectTransform>()) rt->Apply();
+// Each element's rectangle is handed to its children, so no element walks up the tree.
+void LayoutTree(GameObject& o, std::vector<ScrollRect*>& scrollRects, const Rect* parentRect) {
+  std::optional<Rect> own;
+  if (auto* rt = o.GetComponent<RectTransform>()) own = rt->ApplyWithin(parentRect);
   if (auto* group = o.GetComponent<LayoutGroup>(); group && group->enabled()) group->Arrange();
   if (auto* scroll = o.GetComponent<ScrollRect>(); scroll && scroll->enabled()) scrollRects.push_back(scroll);
   for (GameObject* child : o.transform().children())
-    if (child->activeSelf()) LayoutTree(*child, scrollRects);
+    if (child->activeSelf()) LayoutTree(*child, scrollRects, own ? &*own : nullptr);
 }
 
 }  // namespace
@@ -208,7 +210,10 @@ void UpdateInterfaceLayout() {
   for (Canvas* canvas : CanvasOrder::Current().canvases()) {
     if (!canvas->isActiveAndEnabled() || !canvas->isRootCanvas()) continue;
     FitTree(*canvas->gameObject());
-    LayoutTree(*canvas->gameObject(), scrollRects);
+    const RectTransform* parent = nullptr;
+    if (const Transform* up = canvas->transform().parent()) parent = up->gameObject()->GetComponent<RectTransform>();
+    const std::optional<Rect> parentRect = parent ? std::optional<Rect>(parent->rect()) : std::nullopt;
+    LayoutTree(*canvas->gameObject(), scrollRects, parentRect ? &*parentRect : nullptr);
   }
   for (ScrollRect* s : scrollRects) s->ClampContent();
 }
@@ -236,7 +241,7 @@ void AppendInterfaceCommands(DisplayList& list, const Camera* camera) {
     const Rect r = v.rect->rect();
     if (v.clip && !v.clip->Intersects(BoxOf(v.toScreen, r))) return;
     for (auto& c : v.object.components())
-      if (const auto* g = dynamic_cast<const Graphic*>(c.get()); g && g->enabled())
+      if (const auto* g = As<Graphic>(c.get()); g && g->enabled())
         g->AppendCommands({v.toScreen, r, v.groups.alpha}, list);
   });
   if (list.width != Screen::width || list.height != Screen::height) ScaleCommands(list, first);
