@@ -174,11 +174,12 @@ void BM_StressFrame(benchmark::State& state, bool draw) {
     return;
   }
   engine::DisplayList list;
+  const bench::FrameBudget budget;
   for (auto _ : state) {
     level.Tick();
     if (draw) engine::BuildDisplayList(engine::Camera::main(), engine::Screen::width, engine::Screen::height, list);
   }
-  bench::ReportFrameBudget(state);
+  budget.Report(state);
   StressLevel::CountStates(state);
 }
 
