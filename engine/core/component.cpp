@@ -10,6 +10,8 @@ namespace engine {
 
 Component::~Component() = default;
 
+void Component::Update() { component_types::MarkUnused(classId(), component_types::Hook::Update); }
+
 Transform& Component::transform() const { return gameObject_->transform(); }
 
 bool Component::isActiveAndEnabled() const { return enabled_ && gameObject_ && gameObject_->activeInHierarchy(); }

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/component_types.h"
 #include "engine/core/fields.h"
 #include "engine/core/object.h"
 #include "engine/core/pointer_event.h"
@@ -36,7 +37,8 @@ class Component : public Object {
   virtual void OnEnable() {}
   virtual void OnDisable() {}
   virtual void Start() {}
-  virtual void Update() {}
+  // Called every frame; a class that does not override it is left out of the update pass.
+  virtual void Update();
   virtual void OnDestroy() {}
   virtual void OnApplicationPause(bool /*paused*/) {}
   virtual void OnApplicationQuit() {}
@@ -68,6 +70,12 @@ class Component : public Object {
   template <class T>
   T* GetComponent() const;
 
+  // The row of this component's class in the type table (see component_types.h).
+  int classId() const {
+    if (classId_ < 0) classId_ = component_types::ClassId(typeid(*this));
+    return classId_;
+  }
+
  private:
   friend class GameObject;
   friend class Runtime;
@@ -80,6 +88,33 @@ class Component : public Object {
   bool hookedEnable_ = false;  // OnEnable ran without a matching OnDisable yet
   bool destroyPending_ = false;
   std::vector<std::shared_ptr<RoutineControl>> routines_;
+  mutable int classId_ = -1;
+  std::size_t orderIndex_ = 0;                  // place in the runtime's scene order
+  std::size_t pendingIndex_ = std::size_t(-1);  // place in the runtime's pending-start list
 };
+
+// Whether the component is a T (a subclass counts), without a dynamic_cast after the first ask
+// for its class.
+template <class T>
+bool IsA(const Component& c) {
+  std::int8_t& cell = component_types::Cell(c.classId(), component_types::QueryId<T>());
+  if (cell < 0) cell = dynamic_cast<const T*>(&c) != nullptr ? 1 : 0;
+  return cell == 1;
+}
+
+// The component as a T, or null.
+template <class T>
+T* As(Component* c) {
+  if (!c || !IsA<T>(*c)) return nullptr;
+  if constexpr (std::is_base_of_v<Component, T>) {
+    return static_cast<T*>(c);
+  } else {
+    return dynamic_cast<T*>(c);  // an interface beside Component: a cross-cast
+  }
+}
+template <class T>
+const T* As(const Component* c) {
+  return As<T>(const_cast<Component*>(c));
+}
 
 }  // namespace engine

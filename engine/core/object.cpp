@@ -9,4 +9,6 @@ Object::Object() : alive_(std::make_shared<bool>(true)), instanceId_(nextInstanc
 
 Object::~Object() { *alive_ = false; }
 
+int Object::NextInstanceId() { return nextInstanceId; }
+
 }  // namespace engine

@@ -15,6 +15,8 @@ class Object {
   Object& operator=(const Object&) = delete;
 
   int GetInstanceID() const { return instanceId_; }
+  // The id the next object will get: ids only grow.
+  static int NextInstanceId();
   bool IsAlive() const { return *alive_; }
   const std::shared_ptr<bool>& Liveness() const { return alive_; }
 

@@ -72,9 +72,13 @@ const std::vector<Component*>& Runtime::ComponentsInOrder() {
     order_.clear();
     for (auto& scene : scenes_)
       scene->ForEachObject([&](GameObject& o) {
-        for (auto& c : o.components()) order_.push_back(c.get());
+        for (auto& c : o.components()) {
+          c->orderIndex_ = order_.size();
+          order_.push_back(c.get());
+        }
       });
     orderDirty_ = false;
+    ++orderGeneration_;
   }
   return order_;
 }
@@ -126,43 +130,98 @@ void Runtime::Tick(float realDeltaTime) {
   for (std::size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->Draw();
 }
 
+void Runtime::QueueStart(Component& c) {
+  ++pendingStarts_;
+  c.pendingIndex_ = pendingStartList_.size();
+  pendingStartList_.push_back(&c);
+  // Woken by a Start: it still starts in this pass if it comes later in scene order.
+  if (inStartPass_ && c.GetInstanceID() < passFirstNewId_) wokenInPass_.push_back(&c);
+}
+
+void Runtime::CancelStart(Component& c) {
+  --pendingStarts_;
+  if (c.pendingIndex_ < pendingStartList_.size() && pendingStartList_[c.pendingIndex_] == &c)
+    pendingStartList_[c.pendingIndex_] = nullptr;
+  c.pendingIndex_ = std::size_t(-1);
+}
+
 void Runtime::RunStarts() {
-  if (pendingStarts_ == 0) return;
-  // Components added during a Start begin in the next frame's pass.
-  const auto order = ComponentsInOrder();
-  for (Component* c : order) {
-    if (c->started_ || !c->awoken_ || c->destroyPending_ || !c->isActiveAndEnabled()) continue;
+  if (pendingStarts_ == 0) {
+    pendingStartList_.clear();
+    return;
+  }
+  // The pass walks the waiting components in scene order. Components added during a Start
+  // begin in the next frame's pass.
+  ComponentsInOrder();
+  std::vector<Component*> pass = std::exchange(pendingStartList_, {});
+  std::erase(pass, nullptr);
+  const auto byOrder = [](const Component* a, const Component* b) { return a->orderIndex_ < b->orderIndex_; };
+  std::sort(pass.begin(), pass.end(), byOrder);
+  for (Component* c : pass) c->pendingIndex_ = std::size_t(-1);
+  inStartPass_ = true;
+  passFirstNewId_ = Object::NextInstanceId();
+  for (std::size_t i = 0; i < pass.size(); ++i) {
+    Component* c = pass[i];
+    if (c->started_) continue;
+    if (!c->awoken_ || c->destroyPending_ || !c->isActiveAndEnabled()) {
+      // Waits for a later pass (an inactive or disabled component keeps its turn).
+      c->pendingIndex_ = pendingStartList_.size();
+      pendingStartList_.push_back(c);
+      continue;
+    }
     c->started_ = true;
     --pendingStarts_;
     Guarded(*c, "Start", [&] { c->Start(); });
+    if (wokenInPass_.empty()) continue;
+    ComponentsInOrder();
+    for (Component* w : std::exchange(wokenInPass_, {})) {
+      if (w->orderIndex_ <= c->orderIndex_ || w->pendingIndex_ >= pendingStartList_.size() ||
+          pendingStartList_[w->pendingIndex_] != w)
+        continue;
+      pendingStartList_[w->pendingIndex_] = nullptr;
+      w->pendingIndex_ = std::size_t(-1);
+      pass.insert(std::upper_bound(pass.begin() + static_cast<std::ptrdiff_t>(i) + 1, pass.end(), w, byOrder), w);
+    }
   }
+  inStartPass_ = false;
+  wokenInPass_.clear();
+  std::erase(pendingStartList_, nullptr);
+  for (std::size_t i = 0; i < pendingStartList_.size(); ++i) pendingStartList_[i]->pendingIndex_ = i;
 }
 
 void Runtime::RunUpdates() {
-  // A copy: an Update may add objects, and a lookup would then rebuild the order.
-  updateSnapshot_ = ComponentsInOrder();
-  for (Component* c : updateSnapshot_) {
+  // Only classes with an Update, in scene order. Nothing but this pass rebuilds the list, so an
+  // Update may add objects (and a lookup rebuild the order) while it runs.
+  ComponentsInOrder();
+  if (updateListGeneration_ != orderGeneration_ || updateListUnusedGeneration_ != component_types::UnusedGeneration()) {
+    updateList_.clear();
+    for (Component* c : order_)
+      if (!component_types::Unused(c->classId(), component_types::Hook::Update)) updateList_.push_back(c);
+    updateListGeneration_ = orderGeneration_;
+    updateListUnusedGeneration_ = component_types::UnusedGeneration();
+  }
+  for (Component* c : updateList_) {
     if (!c->started_ || !c->enabled_ || !c->gameObject_->activeInHierarchy_) continue;
     Guarded(*c, "Update", [&] { c->Update(); });
   }
 }
 
 void Runtime::ComponentAdded(Component& component) {
-  orderDirty_ = true;
+  MarkHierarchyChanged();
   if (batchDepth_ > 0) {  // the batch wakes it
     batchComponents_.push_back(&component);
     return;
   }
   if (component.gameObject_->activeInHierarchy_) {
     component.awoken_ = true;
-    ++pendingStarts_;
+    QueueStart(component);
     Guarded(component, "Awake", [&] { component.Awake(); });
     EnableComponent(component);
   }
 }
 
 void Runtime::ObjectCreated(GameObject& object) {
-  orderDirty_ = true;
+  MarkHierarchyChanged();
   if (batchDepth_ > 0) batchObjects_.push_back(&object);
 }
 
@@ -183,7 +242,7 @@ void Runtime::AwakeTree(GameObject& root) {
     for (Component* c : components) {
       if (c->awoken_ || c->destroyPending_) continue;
       c->awoken_ = true;
-      ++pendingStarts_;
+      QueueStart(*c);
       Guarded(*c, "Awake", [&] { c->Awake(); });
       EnableComponent(*c);
     }
@@ -202,7 +261,7 @@ void Runtime::ActivateComponents(GameObject& root) {
       if (!c->awoken_) {
         if (c->destroyPending_) continue;
         c->awoken_ = true;
-        ++pendingStarts_;
+        QueueStart(*c);
         Guarded(*c, "Awake", [&] { c->Awake(); });
       }
       EnableComponent(*c);
@@ -256,7 +315,7 @@ void Runtime::EndBatch(bool abandoned) {
     }
     batchObjects_.resize(start.objects);
     for (auto& s : scenes_) s->SweepDestroyed();
-    orderDirty_ = true;
+    MarkHierarchyChanged();
     return;
   }
   if (batchDepth_ > 0) return;
@@ -272,7 +331,7 @@ void Runtime::EndBatch(bool abandoned) {
   for (Component* c : addedComponents) {
     if (c->awoken_ || c->destroyPending_ || !c->gameObject_->activeInHierarchy_) continue;
     c->awoken_ = true;
-    ++pendingStarts_;
+    QueueStart(*c);
     Guarded(*c, "Awake", [&] { c->Awake(); });
     EnableComponent(*c);
   }
@@ -309,7 +368,7 @@ void Runtime::ProcessDestroys() {
   }
   destroyQueue_.clear();
   for (auto& s : scenes_) s->SweepDestroyed();
-  orderDirty_ = true;
+  MarkHierarchyChanged();
 }
 
 void Runtime::DestroyComponentNow(Component& c) {
@@ -319,7 +378,7 @@ void Runtime::DestroyComponentNow(Component& c) {
     Guarded(c, "OnDisable", [&] { c.OnDisable(); });
   }
   if (c.awoken_) Guarded(c, "OnDestroy", [&] { c.OnDestroy(); });
-  if (c.awoken_ && !c.started_) --pendingStarts_;
+  if (c.awoken_ && !c.started_) CancelStart(c);
   GameObject* owner = c.gameObject_;
   auto it = std::find_if(owner->components_.begin(), owner->components_.end(), [&](auto& p) { return p.get() == &c; });
   if (it != owner->components_.end()) {
@@ -327,7 +386,7 @@ void Runtime::DestroyComponentNow(Component& c) {
     owner->components_.erase(it);
     keep->MarkDestroyed();
   }
-  orderDirty_ = true;
+  MarkHierarchyChanged();
 }
 
 void Runtime::DestroyNow(GameObject& root) {
@@ -345,7 +404,7 @@ void Runtime::DestroyNow(GameObject& root) {
   for (GameObject* o : objects)
     for (auto& c : o->components_) {
       if (c->awoken_) Guarded(*c, "OnDestroy", [&] { c->OnDestroy(); });
-      if (c->awoken_ && !c->started_) --pendingStarts_;
+      if (c->awoken_ && !c->started_) CancelStart(*c);
       c->awoken_ = false;  // no second OnDestroy if the tree is queued again
     }
   if (Transform* parent = root.transform().parent()) {
@@ -364,7 +423,7 @@ void Runtime::UnloadScene(Scene& scene) {
   for (GameObject* root : roots)
     if (root->IsAlive()) DestroyNow(*root);
   scene.SweepDestroyed();
-  orderDirty_ = true;
+  MarkHierarchyChanged();
 }
 
 bool Runtime::LoadSceneNow(const std::string& name, std::string* error) {
@@ -389,14 +448,14 @@ bool Runtime::LoadSceneNow(const std::string& name, std::string* error) {
       EndBatch(true);
       scenes_.pop_back();
       if (error) *error = message;
-      orderDirty_ = true;
+      MarkHierarchyChanged();
       return false;
     }
     auto loaded = std::move(scenes_.back());
     scenes_.pop_back();
     UnloadScene(*scenes_.back());
     scenes_.back() = std::move(loaded);
-    orderDirty_ = true;
+    MarkHierarchyChanged();
     EndBatch(false);
   }
   for (auto& listener : sceneLoadedListeners_) listener(*scenes_.back());
@@ -415,7 +474,7 @@ void Runtime::DontDestroyOnLoad(GameObject* object) {
   from->RemoveRoot(root);
   for (GameObject* o : objects) to.Adopt(from->Release(o));
   to.AddRoot(root);
-  orderDirty_ = true;
+  MarkHierarchyChanged();
 }
 
 void Runtime::SendApplicationPause(bool paused) {

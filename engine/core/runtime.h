@@ -75,13 +75,27 @@ class Runtime {
   RoutineScheduler& routines() { return routines_; }
   // Every component in hierarchy order (persistent scene first), rebuilt after changes.
   const std::vector<Component*>& ComponentsInOrder();
+  // Every component that is a T, in the same order; kept per type until the hierarchy changes.
+  template <class T>
+  const std::vector<Component*>& ComponentsOfType();
+  // Grows each time the order is rebuilt, for caches drawn from it.
+  std::uint64_t orderGeneration() {
+    ComponentsInOrder();
+    return orderGeneration_;
+  }
   std::size_t liveObjectCount() const;
 
   // Used by GameObject, Component, Transform and SceneManager.
   Scene& activeScene() { return *scenes_.back(); }
   Scene& persistentScene() { return *scenes_.front(); }
   std::vector<Scene*> loadedScenes() const;
-  void MarkHierarchyChanged() { orderDirty_ = true; }
+  void MarkHierarchyChanged() {
+    orderDirty_ = true;
+    ++hierarchyVersion_;
+  }
+  // Grows with every change of the hierarchy or of an object's components, without rebuilding
+  // anything: caches of parents and roots compare it.
+  std::uint64_t hierarchyVersion() const { return hierarchyVersion_; }
   void ComponentAdded(Component& component);
   void ObjectCreated(GameObject& object);
   void ActivateComponents(GameObject& root);
@@ -99,6 +113,8 @@ class Runtime {
  private:
   void RunStarts();
   void RunUpdates();
+  void QueueStart(Component& component);
+  void CancelStart(Component& component);
   void ProcessDestroys();
   void DestroyNow(GameObject& object);
   void DestroyComponentNow(Component& component);
@@ -111,8 +127,23 @@ class Runtime {
   std::unordered_map<std::type_index, RuntimeSystem*> systems_;
   std::vector<std::unique_ptr<RuntimeSystem>> systemOrder_;
   std::vector<Component*> order_;
-  std::vector<Component*> updateSnapshot_;
+  std::uint64_t orderGeneration_ = 0;
+  struct TypeIndex {
+    std::uint64_t generation = ~std::uint64_t{0};
+    std::vector<Component*> components;
+  };
+  std::vector<TypeIndex> typeIndexes_;  // by component_types::QueryId
+  // The components whose class has an Update, in scene order, taken from order_.
+  std::vector<Component*> updateList_;
+  std::uint64_t updateListGeneration_ = ~std::uint64_t{0};
+  std::uint64_t updateListUnusedGeneration_ = ~std::uint64_t{0};
+  // Awoken components that have not started, in waking order; null where one was destroyed.
+  std::vector<Component*> pendingStartList_;
+  bool inStartPass_ = false;
+  int passFirstNewId_ = 0;
+  std::vector<Component*> wokenInPass_;
   bool orderDirty_ = true;
+  std::uint64_t hierarchyVersion_ = 1;
   int pendingStarts_ = 0;
   bool inFrame_ = false;
   double fixedAccumulator_ = 0;
@@ -136,20 +167,35 @@ class Runtime {
 };
 
 template <class T>
+const std::vector<Component*>& Runtime::ComponentsOfType() {
+  const auto& order = ComponentsInOrder();
+  const auto id = static_cast<std::size_t>(component_types::QueryId<T>());
+  if (id >= typeIndexes_.size()) typeIndexes_.resize(id + 1);
+  TypeIndex& index = typeIndexes_[id];
+  if (index.generation != orderGeneration_) {
+    index.components.clear();
+    for (Component* c : order)
+      if (IsA<T>(*c)) index.components.push_back(c);
+    index.generation = orderGeneration_;
+  }
+  return index.components;
+}
+
+template <class T>
 std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
   std::vector<T*> found;
-  for (auto* c : Runtime::Current().ComponentsInOrder()) {
+  for (auto* c : Runtime::Current().ComponentsOfType<T>()) {
     if (!includeInactive && !c->isActiveAndEnabled()) continue;
-    if (auto* t = dynamic_cast<T*>(c)) found.push_back(t);
+    found.push_back(As<T>(c));
   }
   return found;
 }
 
 template <class T>
 T* FindObjectOfType(bool includeInactive = false) {
-  for (auto* c : Runtime::Current().ComponentsInOrder()) {
+  for (auto* c : Runtime::Current().ComponentsOfType<T>()) {
     if (!includeInactive && !c->isActiveAndEnabled()) continue;
-    if (auto* t = dynamic_cast<T*>(c)) return t;
+    return As<T>(c);
   }
   return nullptr;
 }

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "engine/core/game_object.h"
+#include "engine/core/runtime.h"
 #include "engine/core/screen.h"
 #include "engine/input/event_system.h"
 #include "engine/render/camera.h"
@@ -12,12 +13,7 @@
 namespace engine {
 namespace {
 
-Canvas* ParentCanvas(const Canvas& c) {
-  const Transform* parent = c.transform().parent();
-  for (const Transform* t = parent; t; t = t->parent())
-    if (auto* found = t->gameObject()->GetComponent<Canvas>()) return found;
-  return nullptr;
-}
+Canvas* ParentCanvas(const Canvas& c) { return c.parentCanvas(); }
 
 Vec2 XY(Vec3 v) { return {v.x, v.y}; }
 
@@ -39,6 +35,16 @@ void Canvas::Awake() {
   DrawInterfaceWithDisplayList();
   EventSystem& events = EventSystem::current();
   if (!events.HasInterfaceRaycaster()) events.SetInterfaceRaycaster(RaycastInterface);
+}
+
+Canvas* Canvas::parentCanvas() const {
+  const std::uint64_t version = Runtime::HasCurrent() ? Runtime::Current().hierarchyVersion() : 0;
+  if (version != 0 && version == parentVersion_) return parentCanvas_;
+  parentCanvas_ = nullptr;
+  for (const Transform* t = transform().parent(); t && !parentCanvas_; t = t->parent())
+    parentCanvas_ = t->gameObject()->GetComponent<Canvas>();
+  parentVersion_ = version;
+  return parentCanvas_;
 }
 
 bool Canvas::isRootCanvas() const { return ParentCanvas(*this) == nullptr; }

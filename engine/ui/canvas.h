@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -32,6 +33,8 @@ class Canvas : public Component {
   void Fields(FieldVisitor& v) override;
   void Awake() override;
 
+  // The nearest canvas above this one, or null; kept until the hierarchy changes.
+  Canvas* parentCanvas() const;
   bool isRootCanvas() const;
   Canvas* rootCanvas() const;
   // Overlay: screen pixels per interface unit. World space: 1.
@@ -46,6 +49,10 @@ class Canvas : public Component {
   // Lays out every canvas now (rectangles, layout groups, scroll clamps), for code that reads
   // sizes right after changing them.
   static void ForceUpdateCanvases();
+
+ private:
+  mutable Canvas* parentCanvas_ = nullptr;
+  mutable std::uint64_t parentVersion_ = 0;  // the runtime's hierarchy version it was found at
 };
 
 }  // namespace engine

@@ -55,10 +55,10 @@ bool HasEnabled(const GameObject& o, bool (*test)(const Component&)) {
   return false;
 }
 
-bool IsMask(const Component& c) { return dynamic_cast<const RectMask2D*>(&c) != nullptr; }
+bool IsMask(const Component& c) { return IsA<RectMask2D>(c); }
 
 bool IsRaycastTarget(const Component& c) {
-  const auto* target = dynamic_cast<const RaycastTarget*>(&c);
+  const auto* target = As<RaycastTarget>(&c);
   return target && target->IsRaycastTarget();
 }
 
@@ -103,16 +103,59 @@ std::optional<ScreenBox> InheritedClip(const GameObject& o) {
   return clip;
 }
 
-std::vector<Canvas*> BatchesInDrawOrder() {
-  std::vector<Canvas*> batches;
-  for (Canvas* c : FindObjectsOfType<Canvas>())
-    if (c->isRootCanvas() || c->overrideSorting) batches.push_back(c);
-  auto key = [](const Canvas* c) {
-    return std::pair{c->rootCanvas()->renderMode == RenderMode::ScreenSpaceOverlay, c->effectiveSortingOrder()};
+// The canvases of the current runtime and their drawing order, kept between frames. The list
+// of canvases is taken again only when the hierarchy changes; the order is sorted again only
+// when a canvas's activity, render mode or sorting changes.
+class CanvasOrder : public RuntimeSystem {
+ public:
+  static CanvasOrder& Current() { return Runtime::Current().System<CanvasOrder>(); }
+
+  // Every canvas, in scene order, active or not.
+  const std::vector<Canvas*>& canvases() {
+    const std::uint64_t version = Runtime::Current().hierarchyVersion();
+    if (version != version_) {
+      canvases_.clear();
+      for (Component* c : Runtime::Current().ComponentsOfType<Canvas>()) canvases_.push_back(static_cast<Canvas*>(c));
+      version_ = version;
+    }
+    return canvases_;
+  }
+
+  // The canvases that draw on their own (roots, and nested ones that override the sorting),
+  // world-space before overlay, then by sorting order, then scene order.
+  const std::vector<Canvas*>& batches() {
+    candidates_.clear();
+    for (Canvas* c : canvases()) {
+      if (!c->isActiveAndEnabled() || !(c->isRootCanvas() || c->overrideSorting)) continue;
+      candidates_.push_back({c, c->rootCanvas()->renderMode == RenderMode::ScreenSpaceOverlay, c->effectiveSortingOrder()});
+    }
+    if (candidates_ != sortedFrom_) {
+      sortedFrom_ = candidates_;
+      std::stable_sort(candidates_.begin(), candidates_.end(), [](const Batch& a, const Batch& b) {
+        return std::pair{a.overlay, a.order} < std::pair{b.overlay, b.order};
+      });
+      batches_.clear();
+      for (const Batch& b : candidates_) batches_.push_back(b.canvas);
+    }
+    return batches_;
+  }
+
+  void SceneUnloading() override { version_ = 0; }
+
+ private:
+  struct Batch {
+    Canvas* canvas;
+    bool overlay;
+    int order;
+    friend bool operator==(const Batch&, const Batch&) = default;
   };
-  std::stable_sort(batches.begin(), batches.end(), [&](const Canvas* a, const Canvas* b) { return key(a) < key(b); });
-  return batches;
-}
+  std::uint64_t version_ = 0;
+  std::vector<Canvas*> canvases_;
+  std::vector<Batch> candidates_, sortedFrom_;
+  std::vector<Canvas*> batches_;
+};
+
+const std::vector<Canvas*>& BatchesInDrawOrder() { return CanvasOrder::Current().batches(); }
 
 // From the Screen's size to the list's.
 void ScaleCommands(DisplayList& list, std::size_t first) {
@@ -150,22 +193,27 @@ void FitTree(GameObject& o) {
 }
 
 // Rectangles are placed from the root down, each group arranging its children before they place theirs.
-void LayoutTree(GameObject& o, std::vector<ScrollRect*>& scrollRects) {
-  if (auto* rt = o.GetComponent<RectTransform>()) rt->Apply();
+// Each element's rectangle is handed to its children, so no element walks up the tree.
+void LayoutTree(GameObject& o, std::vector<ScrollRect*>& scrollRects, const Rect* parentRect) {
+  std::optional<Rect> own;
+  if (auto* rt = o.GetComponent<RectTransform>()) own = rt->ApplyWithin(parentRect);
   if (auto* group = o.GetComponent<LayoutGroup>(); group && group->enabled()) group->Arrange();
   if (auto* scroll = o.GetComponent<ScrollRect>(); scroll && scroll->enabled()) scrollRects.push_back(scroll);
   for (GameObject* child : o.transform().children())
-    if (child->activeSelf()) LayoutTree(*child, scrollRects);
+    if (child->activeSelf()) LayoutTree(*child, scrollRects, own ? &*own : nullptr);
 }
 
 }  // namespace
 
 void UpdateInterfaceLayout() {
   std::vector<ScrollRect*> scrollRects;
-  for (Canvas* canvas : FindObjectsOfType<Canvas>()) {
-    if (!canvas->isRootCanvas()) continue;
+  for (Canvas* canvas : CanvasOrder::Current().canvases()) {
+    if (!canvas->isActiveAndEnabled() || !canvas->isRootCanvas()) continue;
     FitTree(*canvas->gameObject());
-    LayoutTree(*canvas->gameObject(), scrollRects);
+    const RectTransform* parent = nullptr;
+    if (const Transform* up = canvas->transform().parent()) parent = up->gameObject()->GetComponent<RectTransform>();
+    const std::optional<Rect> parentRect = parent ? std::optional<Rect>(parent->rect()) : std::nullopt;
+    LayoutTree(*canvas->gameObject(), scrollRects, parentRect ? &*parentRect : nullptr);
   }
   for (ScrollRect* s : scrollRects) s->ClampContent();
 }
@@ -193,7 +241,7 @@ void AppendInterfaceCommands(DisplayList& list, const Camera* camera) {
     const Rect r = v.rect->rect();
     if (v.clip && !v.clip->Intersects(BoxOf(v.toScreen, r))) return;
     for (auto& c : v.object.components())
-      if (const auto* g = dynamic_cast<const Graphic*>(c.get()); g && g->enabled())
+      if (const auto* g = As<Graphic>(c.get()); g && g->enabled())
         g->AppendCommands({v.toScreen, r, v.groups.alpha}, list);
   });
   if (list.width != Screen::width || list.height != Screen::height) ScaleCommands(list, first);

@@ -94,15 +94,35 @@ Vec2 RectTransform::parentMin() const {
 }
 
 Rect RectTransform::rect() const {
+  const Canvas* overlay = OverlayRootOn(*gameObject());
+  return RectFor(overlay ? Vec2{} : parentSize(), overlay);
+}
+
+Rect RectTransform::RectFor(Vec2 parentSize, const Canvas* overlay) const {
   Vec2 size;
-  if (const Canvas* overlay = OverlayRootOn(*gameObject())) {
+  if (overlay) {
     const float s = overlay->scaleFactor();
     size = {static_cast<float>(Screen::width) / s, static_cast<float>(Screen::height) / s};
   } else {
-    size = Mul(parentSize(), anchorMax_ - anchorMin_) + sizeDelta_;
+    size = Mul(parentSize, anchorMax_ - anchorMin_) + sizeDelta_;
   }
   const Vec2 min = Vec2{} - Mul(size, pivot_);
   return {min.x, min.y, size.x, size.y};
+}
+
+Rect RectTransform::ApplyWithin(const Rect* parent) {
+  const Canvas* overlay = OverlayRootOn(*gameObject());
+  if (overlay) {
+    Apply();
+    return RectFor({}, overlay);
+  }
+  const Vec2 size = parent ? parent->size() : Vec2{}, min = parent ? parent->min() : Vec2{};
+  anchoredPosition_ = anchoredPosition();
+  const Vec2 local = min + Mul(size, anchorMin_ + Mul(anchorMax_ - anchorMin_, pivot_)) + anchoredPosition_;
+  Transform& t = transform();
+  t.localPosition = {local.x, local.y, t.localPosition.z};
+  written_ = local;
+  return RectFor(size, nullptr);
 }
 
 Vec2 RectTransform::anchoredPosition() const {

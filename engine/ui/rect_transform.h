@@ -89,8 +89,12 @@ class RectTransform : public Component {
   // Writes the local position from the anchors; takes in first any move made to the Transform
   // since the last write. Setters call it; the interface pass calls it every frame.
   void Apply();
+  // Apply and rect() for a pass that walks from the root down and already knows the rectangle
+  // of this element's parent (null when it has none): no walk up the tree.
+  Rect ApplyWithin(const Rect* parent);
 
  private:
+  Rect RectFor(Vec2 parentSize, const Canvas* overlay) const;
   Vec2 parentSize() const;
   Vec2 parentMin() const;
 

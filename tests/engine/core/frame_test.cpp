@@ -269,5 +269,77 @@ TEST_F(FrameTest, AnAbandonedInnerBatchDropsOnlyWhatItMade) {
   EXPECT_EQ(runtime.liveObjectCount(), 2u);
 }
 
+// Activates the objects it is given from its Start.
+class Activator : public Component {
+  RB_COMPONENT(Activator)
+
+ public:
+  void Start() override {
+    journal.push_back("activator.Start");
+    for (GameObject* o : targets) o->SetActive(true);
+  }
+  std::vector<GameObject*> targets;
+};
+
+TEST_F(FrameTest, AStartThatWakesObjectsStartsOnlyThoseLaterInSceneOrderInTheSamePass) {
+  GameObject *before = nullptr, *after = nullptr;
+  {
+    CreationBatch batch;
+    before = CreateGameObject("before");
+    before->AddComponent<Recorder>();
+    before->SetActive(false);
+    auto* activator = CreateGameObject("activator")->AddComponent<Activator>();
+    after = CreateGameObject("after");
+    after->AddComponent<Recorder>();
+    after->SetActive(false);
+    activator->targets = {after, before};
+  }
+  runtime.Tick(1.f / 60);
+  EXPECT_EQ(journal, (std::vector<std::string>{"activator.Start", "after.Awake", "after.OnEnable", "before.Awake",
+                                               "before.OnEnable", "after.Start", "after.Update"}));
+  journal.clear();
+  runtime.Tick(1.f / 60);
+  EXPECT_EQ(journal, (std::vector<std::string>{"before.Start", "before.Update", "after.Update"}));
+}
+
+TEST_F(FrameTest, ADisabledComponentKeepsItsStartUntilEnabledAndADestroyedOneNeverStarts) {
+  auto* waiting = MakeRecorder("waiting");
+  auto* doomed = MakeRecorder("doomed");
+  waiting->SetEnabled(false);
+  Destroy(doomed);
+  runtime.Tick(1.f / 60);
+  runtime.Tick(1.f / 60);
+  journal.clear();
+  waiting->SetEnabled(true);
+  runtime.Tick(1.f / 60);
+  EXPECT_EQ(journal, (std::vector<std::string>{"waiting.OnEnable", "waiting.Start", "waiting.Update"}));
+}
+
+// An interface beside Component, found by lookups like a base class.
+class Tagged {
+ public:
+  virtual ~Tagged() = default;
+};
+class TaggedRecorder : public Recorder, public Tagged {};
+class Quiet : public Component {
+  RB_COMPONENT(Quiet)
+};
+
+TEST_F(FrameTest, LookupsFindInterfacesAndSubclassesWhateverWasAskedFirst) {
+  auto* o = CreateGameObject("o");
+  o->AddComponent<Quiet>();
+  auto* tagged = o->AddComponent<TaggedRecorder>();
+  // Ask in both orders so a cached answer for one class never leaks into another.
+  EXPECT_EQ(o->GetComponent<Tagged>(), static_cast<Tagged*>(tagged));
+  EXPECT_EQ(o->GetComponent<Recorder>(), tagged);
+  EXPECT_EQ(o->GetComponent<Quiet>(), o->components().front().get());
+  EXPECT_EQ(MakeRecorder("plain")->GetComponent<Tagged>(), nullptr);
+  EXPECT_EQ(FindObjectsOfType<Tagged>().size(), 1u);
+  EXPECT_EQ(FindObjectsOfType<Recorder>().size(), 2u);
+  Destroy(tagged);
+  runtime.Tick(1.f / 60);
+  EXPECT_TRUE(FindObjectsOfType<Tagged>().empty()) << "the index follows the hierarchy";
+}
+
 }  // namespace
 }  // namespace engine
