@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -210,6 +211,21 @@ TEST_F(CatalogueTest, AWheelSegmentWithNothingLeftGivesTheSpinBack) {
   const WheelPrize worker = tabs.WheelPrizeFor(0, 15, store);
   ASSERT_NE(worker.item, nullptr);
   EXPECT_NE(worker.item->itemID.find("worker"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+TEST(ShippedCatalogueTest, LoadsWithEverySpecialLine) {
+  std::string error;
+  const auto catalogue = ItemTabManager::LoadFile(std::filesystem::path(RB_SOURCE_DATA_DIR) / "items" / "items.json", error);
+  ASSERT_TRUE(catalogue) << error;
+  EXPECT_EQ(catalogue->itemSelectionTabs[ItemTabManager::kWorkers].currentlyUsingItems.size(), 8u);
+  EXPECT_EQ(catalogue->itemSelectionTabs[ItemTabManager::kTrains].currentlyUsingItems.size(), 3u);
+  EXPECT_EQ(catalogue->itemSelectionTabs[ItemTabManager::kStations].currentlyUsingItems.size(), 5u);
 }
 
 }  // namespace
