@@ -8,6 +8,7 @@
 #include "game/projects/track_segment.h"
 #include "game/projects/track_step_calculator.h"
 #include "game/projects/train.h"
+#include "game/projects/special_trains.h"
 #include "game/projects/train_controller.h"
 
 namespace game {
@@ -26,6 +27,9 @@ void RegisterProjectComponents() {
   engine::ComponentRegistry::Register<TrackStepCalculator>();
   engine::ComponentRegistry::Register<Train>();
   engine::ComponentRegistry::Register<TrainController>();
+  engine::ComponentRegistry::Register<TrainSGoldenDuck>();
+  engine::ComponentRegistry::Register<TrainSResource>();
+  engine::ComponentRegistry::Register<TrainSTool>();
 }
 
 }  // namespace game

@@ -114,6 +114,10 @@ engine::Routine Train::FirstTrip(engine::Ref<Track> track, engine::Ref<Station> 
 }
 
 Station* Train::GetMyNextStation() {
+  return ChooseRichest([](const Station*) { return true; });
+}
+
+Station* Train::ChooseRichest(const std::function<bool(const Station*)>& accepts) {
   Station* here = currentStation.get();
   auto* stations = StationManager::instance();
   if (!here && stations) {
@@ -122,7 +126,8 @@ Station* Train::GetMyNextStation() {
   }
   if (!stations || !here) return here;
 
-  const std::vector<Station*> found = stations->GetStationsWithFinishedStationProject();
+  std::vector<Station*> found = stations->GetStationsWithFinishedStationProject();
+  std::erase_if(found, [&](const Station* c) { return c != here && !accepts(c); });
   std::vector<TrainCandidate> candidates;
   candidates.reserve(found.size());
   for (const Station* c : found) candidates.push_back({MoneyAt(c), c == here, c->stationHasTrainAssigned});

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -63,6 +64,8 @@ class Train : public engine::Component {
 
  protected:
   void TrainFields(engine::FieldVisitor& v);
+  // The ordinary choice among the stations `accepts` lets through.
+  Station* ChooseRichest(const std::function<bool(const Station*)>& accepts);
 
  private:
   // The way points from `from` to the track's other end, copied, so the ride is not disturbed

@@ -8,6 +8,7 @@
 #include "game/workers/worker_pathfinder.h"
 #include "game/workers/worker_position_assigner.h"
 #include "game/workers/worker_selector.h"
+#include "game/workers/special_workers.h"
 #include "game/workers/worker_status.h"
 
 namespace game {
@@ -22,6 +23,14 @@ void RegisterWorkerComponents() {
   engine::ComponentRegistry::Register<WorkerManager>();
   engine::ComponentRegistry::Register<WorkerStatus>();
   engine::ComponentRegistry::Register<StatusWater>();
+  engine::ComponentRegistry::Register<WorkerSDesertLocal>();
+  engine::ComponentRegistry::Register<WorkerSMiner>();
+  engine::ComponentRegistry::Register<WorkerSEntertainer>();
+  engine::ComponentRegistry::Register<WorkerSManager>();
+  engine::ComponentRegistry::Register<WorkerSRunner>();
+  engine::ComponentRegistry::Register<WorkerSStrongman>();
+  engine::ComponentRegistry::Register<WorkerSLazyBrother>();
+  engine::ComponentRegistry::Register<WorkerSWaterCarrier>();
 }
 
 }  // namespace game

@@ -186,15 +186,21 @@ bool Station::Working(Worker* worker) {
   Project* first = FirstProject();
   if (currentWorkTimeLeft <= 0 || !first || !worker) return false;
   if (first->resourcesPaid) {
-    ProgressProject(worker->GetBuildingEfficiency());
-    // Work that ends on exactly 0 is done too; otherwise the project would never complete.
-    if (currentWorkTimeLeft <= 0) CompleteProject();
+    WorkOnPaidProject(worker->GetBuildingEfficiency());
     return true;
   }
   if (StationResourceManager* ledger = stationResourceManager.get(); ledger && ledger->GetResourcesToBringCount() == 0)
     ledger->FillResourcesToBring();
   worker->TryToBringNeededResource();
   return false;
+}
+
+bool Station::WorkOnPaidProject(float efficiency) {
+  ProgressProject(efficiency);
+  // Work that ends on exactly 0 is done too; otherwise the project would never complete.
+  if (currentWorkTimeLeft > 0) return false;
+  CompleteProject();
+  return true;
 }
 
 void Station::ProgressProject(float efficiency) {

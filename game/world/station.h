@@ -81,6 +81,9 @@ class Station : public engine::Component {
   void StartRailroadProject();
   // Works off one frame of the first project.
   void ProgressProject(float efficiency);
+  // One frame of work on the paid first project, completing it once no time is left; true when
+  // it completed.
+  bool WorkOnPaidProject(float efficiency);
 
   Project* FirstProject() const;
   bool StationProjectCompleted() const;

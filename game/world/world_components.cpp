@@ -7,6 +7,7 @@
 #include "game/world/resource_manager.h"
 #include "game/world/resource_site.h"
 #include "game/world/shortcut_controller.h"
+#include "game/world/special_stations.h"
 #include "game/world/star_counter.h"
 #include "game/world/station.h"
 #include "game/world/station_manager.h"
@@ -33,6 +34,11 @@ void RegisterWorldComponents() {
   ComponentRegistry::Register<ShortcutController>();
   ComponentRegistry::Register<PlayerMoney>();
   ComponentRegistry::Register<StarCounter>();
+  ComponentRegistry::Register<StationSBank>();
+  ComponentRegistry::Register<StationSBarracks>();
+  ComponentRegistry::Register<StationSMarket>();
+  ComponentRegistry::Register<StationSRailroadOffice>();
+  ComponentRegistry::Register<StationSToolSupplier>();
 }
 
 }  // namespace game

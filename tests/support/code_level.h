@@ -77,12 +77,13 @@ class CodeLevel {
   }
 
   // A worker with a path agent, a carried token, a rail cart and a work tool, all hidden.
-  Worker* AddWorker(engine::Vec3 at, float moveSpeed = 4, float rideSpeed = 4) {
+  template <class W = Worker>
+  W* AddWorker(engine::Vec3 at, float moveSpeed = 4, float rideSpeed = 4) {
     engine::CreationBatch batch;
     auto* object = engine::CreateGameObject("Worker");
     object->transform().localPosition = at;
     object->AddComponent<WorkerPathfinder>();
-    auto* worker = object->AddComponent<Worker>();
+    auto* worker = object->AddComponent<W>();
     worker->moveSpeed = moveSpeed;
     worker->rideSpeed = rideSpeed;
     auto* carry = engine::CreateGameObject("Carry", &object->transform());
@@ -101,8 +102,9 @@ class CodeLevel {
   }
 
   // A worker standing at its station, already working there (as after its first walk).
-  Worker* AddWorkingWorker(Station* station, engine::Vec3 at) {
-    Worker* worker = AddWorker(at);
+  template <class W = Worker>
+  W* AddWorkingWorker(Station* station, engine::Vec3 at) {
+    W* worker = AddWorker<W>(at);
     station->stationWorkerManager->AddWorker(worker);
     worker->assignedStation = station;
     worker->currenState = Worker::WorkerState::working;
