@@ -85,9 +85,12 @@ bool KeepAsBackup(const fs::path& destination, const fs::path& backup) {
   fs::path link = FolderOf(backup) / (backup.filename().string() + ".link." + std::to_string(::getpid()) + "." +
                                       std::to_string(counter++));
   if (::link(destination.c_str(), link.c_str()) == 0) {
-    if (::rename(link.c_str(), backup.c_str()) == 0) return true;
+    const bool renamed = ::rename(link.c_str(), backup.c_str()) == 0;
+    // A rename between two names of the same file (a kill between the two renames of an earlier
+    // Replace leaves the backup and the destination as one file) succeeds without removing the
+    // old name.
     ::unlink(link.c_str());
-    return false;
+    return renamed;
   }
   return Files::Copy(destination, backup);
 }
@@ -165,6 +168,16 @@ bool Files::CreateDirectories(const fs::path& path) {
   std::error_code error;
   fs::create_directories(path, error);
   return fs::is_directory(path, error);
+}
+
+void Files::RemoveInterruptedWrites(const fs::path& target) {
+  const std::string name = target.filename().string();
+  if (name.empty()) return;
+  std::error_code error;
+  for (const fs::directory_entry& entry : fs::directory_iterator(FolderOf(target), error)) {
+    const std::string found = entry.path().filename().string();
+    if (found.starts_with(name + ".new.") || found.starts_with(name + ".link.")) Remove(entry.path());
+  }
 }
 
 }  // namespace engine

@@ -34,6 +34,10 @@ class Files {
   static bool Remove(const std::filesystem::path& path);
   // True when `path` is a folder afterwards.
   static bool CreateDirectories(const std::filesystem::path& path);
+
+  // Removes what WriteAtomic and Replace leave beside `target` when the process dies before their
+  // rename (`<name>.new.*`, `<name>.link.*`). Meant for start-up, before anything writes `target`.
+  static void RemoveInterruptedWrites(const std::filesystem::path& target);
 };
 
 }  // namespace engine
