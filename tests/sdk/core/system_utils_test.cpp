@@ -107,7 +107,7 @@ TEST_F(DateTest, TwoDigitYearsFrom50AreOfThe1900sAndBelowOfThe2000s) {
   const std::pair<const char*, int> cases[] = {{"05.06.49", 2049}, {"05.06.50", 1950}, {"05.06.00", 2000},
                                                {"05.06.99", 1999}};
   for (const auto& [text, year] : cases) {
-    SystemUtils::SetClock([year] { return At(year, 6, 8, 12); });
+    SystemUtils::SetClock([y = year] { return At(y, 6, 8, 12); });
     EXPECT_EQ(SystemUtils::DateTimeParse(text, fallback_), At(year, 6, 5)) << text;
   }
 }
