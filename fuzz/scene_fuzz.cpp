@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,7 +21,6 @@
 #include "engine/core/runtime.h"
 #include "engine/platform/files.h"
 #include "engine/platform/paths.h"
-#include "engine/serial/asset_files.h"
 #include "engine/serial/field_dumper.h"
 #include "engine/serial/reference_resolver.h"
 #include "engine/serial/scene_builder.h"

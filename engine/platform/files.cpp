@@ -158,6 +158,14 @@ bool Files::Exists(const fs::path& path) {
   return fs::exists(path, error);
 }
 
+std::optional<FileStamp> Files::Stamp(const fs::path& path) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) return std::nullopt;
+  return FileStamp{static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino),
+                   static_cast<std::uint64_t>(info.st_size),
+                   static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec};
+}
+
 bool Files::Remove(const fs::path& path) {
   std::error_code error;
   fs::remove(path, error);

@@ -41,6 +41,8 @@ struct SavedDataService {
   std::string event_endpoint = SavedData::DEFAULT_EVENT_ENDPOINT;
   SavedData::AnalyticsEventSink sink;
   std::vector<PendingEvent> pending_events;  // raised before a sink was set
+  // The main file as it was when it was last known to read (read by Init or promoted by a save).
+  std::optional<engine::FileStamp> readable_main;
 };
 SavedDataService g_service;
 
@@ -167,9 +169,14 @@ void RestoreMissingKeysFromMirror(InsertionOrderedMap& pairs) {
   }
 }
 
+void RememberReadableMainFile() { g_service.readable_main = engine::Files::Stamp(DataFile(SavedData::SAVED_DATA_FILE)); }
+
 // A main file that does not read must not become the backup: that would put an unreadable file
-// in place of the last good copy.
+// in place of the last good copy. One that has not changed since it was known to read is not
+// parsed again, which keeps a save's cost to one parse.
 bool MainFileReads(const fs::path& main) {
+  std::optional<engine::FileStamp> stamp = engine::Files::Stamp(main);
+  if (stamp && stamp == g_service.readable_main) return true;
   std::optional<std::string> text = engine::Files::ReadText(main);
   return text && SavedData::ParseSavedData(*text).has_value();
 }
@@ -199,6 +206,7 @@ void SavedData::Init() {
   if (main_exists) {
     auto [records, source] = ReadFirstReadableFile();
     read_main_file = source == 0;
+    if (read_main_file) RememberReadableMainFile();
     for (SavedDataParserPair& pair : records.pairs) state.pairs->Set(pair.k, std::move(pair.v));
   }
 
@@ -331,8 +339,12 @@ bool SavedData::SaveToFile(std::string _data) {
                          " does not read; it is replaced and the backup is kept");
     promoted = engine::Files::Replace(temp, main);
   }
-  if (!promoted) ReportError(std::string("SavedData::SaveToFile: could not replace ") + SAVED_DATA_FILE);
-  return promoted;
+  if (!promoted) {
+    ReportError(std::string("SavedData::SaveToFile: could not replace ") + SAVED_DATA_FILE);
+    return false;
+  }
+  RememberReadableMainFile();  // it is the temporary file that has just been validated
+  return true;
 }
 
 bool SavedData::IsJsonFileValid(const fs::path& _path) {

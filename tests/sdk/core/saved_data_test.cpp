@@ -375,6 +375,20 @@ TEST_F(SavedDataTest, SavesRotateTheMainFileIntoTheBackup) {
   EXPECT_EQ(SavedData::ParseSavedData(ReadFile(SavedData::SAVED_DATA_FILE))->pairs.back().v, "2");
 }
 
+TEST_F(SavedDataTest, AMainFileDamagedWhileRunningDoesNotReplaceTheBackup) {
+  SavedData::Init();
+  SavedData::SetInt("coins", 1);
+  SavedData::Save();
+  const std::string good = ReadFile(SavedData::SAVED_DATA_FILE);
+  SavedData::SetInt("coins", 2);
+  SavedData::Save();
+  WriteFile(SavedData::SAVED_DATA_FILE, "{\"pairs\":[");
+  SavedData::SetInt("coins", 3);
+  SavedData::Save();
+  EXPECT_EQ(StoredValue(SavedData::SAVED_DATA_FILE, "coins"), "3");
+  EXPECT_EQ(ReadFile(SavedData::SAVED_DATA_FILE_BACKUP), good);
+}
+
 TEST_F(SavedDataTest, InitRemovesWritesCutOffByAnEarlierCrash) {
   const char* leftovers[] = {"saved_data_temp.json.new.4242.0", "saved_data_backup.json.link.4242.3",
                              "preferences.json.new.4242.7"};
