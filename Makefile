@@ -3,6 +3,11 @@ BUILD ?= build
 MAKEFLAGS += --no-print-directory
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# WERROR=ON makes every compiler warning fail the build (CI and development). Off in a new build
+# folder, so that a newer compiler's new warning does not stop someone's build; unset, a folder
+# keeps what it was configured with.
+WERROR ?=
+CONFIGURE_FLAGS = $(if $(WERROR),-DRB_WERROR=$(WERROR))
 
 FUZZ_SECONDS ?= 20
 
@@ -14,13 +19,15 @@ deps:
 	@bash scripts/install-deps.sh
 
 configure: deps
-	@cmake -S . -B $(BUILD) $(CMAKE_FLAGS) >/dev/null
+	@cmake -S . -B $(BUILD) $(CMAKE_FLAGS) $(CONFIGURE_FLAGS) >/dev/null
 
 build: configure
 	@cmake --build $(BUILD) -j$(JOBS)
 
 # Opens the game window; with no display, plays a short headless demo and writes a picture of it.
-play: build
+# Builds only the game itself, not the tests and benchmarks.
+play: configure
+	@cmake --build $(BUILD) -j$(JOBS) --target railbuddies
 	@bash scripts/play.sh $(BUILD)
 
 test: build
@@ -31,13 +38,13 @@ bench: build
 
 # The whole suite once more under AddressSanitizer and UndefinedBehaviorSanitizer.
 sanitize: deps
-	@cmake -S . -B $(BUILD)-sanitize -DCMAKE_BUILD_TYPE=Debug -DRB_SANITIZE=ON -DRB_BENCH=OFF >/dev/null
+	@cmake -S . -B $(BUILD)-sanitize -DCMAKE_BUILD_TYPE=Debug -DRB_SANITIZE=ON -DRB_BENCH=OFF $(CONFIGURE_FLAGS) >/dev/null
 	@cmake --build $(BUILD)-sanitize -j$(JOBS)
 	@ctest --test-dir $(BUILD)-sanitize --output-on-failure -j$(JOBS)
 
 # Each libFuzzer target for FUZZ_SECONDS, seeded from fuzz/corpus/<target>/ when there is one.
 fuzz: deps
-	@CXX=clang++ cmake -S . -B $(BUILD)-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRB_FUZZ=ON -DRB_BENCH=OFF -DRB_TESTS=OFF >/dev/null
+	@CXX=clang++ cmake -S . -B $(BUILD)-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRB_FUZZ=ON -DRB_BENCH=OFF -DRB_TESTS=OFF $(CONFIGURE_FLAGS) >/dev/null
 	@cmake --build $(BUILD)-fuzz -j$(JOBS) --target fuzzers
 	@bash scripts/run-fuzzers.sh $(BUILD)-fuzz $(FUZZ_SECONDS)
 

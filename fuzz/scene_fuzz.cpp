@@ -1,17 +1,26 @@
 // Feeds any bytes to the scene-file reader as a scene file: parse, check, build into a scene
-// (with components of every field kind and a few templates, one of them cyclic), resolve
-// references, wake or drop, dump. Nothing may crash or leak.
+// (with every component the game registers, components of every field kind, the shipped
+// templates and a few of its own, one of them cyclic), resolve references, wake or drop, dump,
+// run a frame. Nothing may crash or leak. Seeded with the shipped scenes and templates
+// (scripts/run-fuzzers.sh), so mutations start from real files.
+#include <stdlib.h>
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "app/lib/game_setup.h"
 #include "engine/core/component_registry.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
+#include "engine/platform/files.h"
+#include "engine/platform/paths.h"
 #include "engine/serial/field_dumper.h"
 #include "engine/serial/reference_resolver.h"
 #include "engine/serial/scene_builder.h"
@@ -87,7 +96,9 @@ class FuzzAll : public engine::Component {
   }
 };
 
-const std::map<std::string, std::string, std::less<>> kTemplates = {
+using TemplateTexts = std::map<std::string, std::string, std::less<>>;
+
+const TemplateTexts kFuzzTemplates = {
     {"node", R"({"components": [{"type": "FuzzNode", "fields": {"next": "."}}],
                  "children": [{"name": "part", "components": [{"type": "FuzzAll", "fields": {"node": ".."}}]}]})"},
     {"variant", R"({"template": "node", "fields": {"FuzzNode": {"links": ["part:FuzzAll", "."]}}})"},
@@ -95,21 +106,64 @@ const std::map<std::string, std::string, std::less<>> kTemplates = {
     {"broken", R"({"components": [{"type": "FuzzAll", "fields": {"i": "x"}}]})"},
 };
 
-bool TemplateText(const std::string& name, std::string& text, std::string& file) {
-  file = "templates/" + name + ".json";
-  auto it = kTemplates.find(name);
-  if (it == kTemplates.end()) return false;
-  text = it->second;
-  return true;
+// Every shipped template by name ("stations/basic"), read once: inputs grown from the shipped
+// scenes name them.
+TemplateTexts ReadShippedTemplates(const std::filesystem::path& folder) {
+  TemplateTexts texts;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder, error)) {
+    if (entry.path().extension() != ".json") continue;
+    std::filesystem::path name = entry.path().lexically_relative(folder).replace_extension();
+    if (std::optional<std::string> text = engine::Files::ReadText(entry.path())) texts[name.generic_string()] = *text;
+  }
+  return texts;
 }
+
+const app::DataFolders& Data() {
+  static const app::DataFolders data = app::ResolveDataFolders("");
+  return data;
+}
+
+bool TemplateText(const std::string& name, std::string& text, std::string& file) {
+  static const TemplateTexts shipped = ReadShippedTemplates(Data().templates());
+  file = "templates/" + name + ".json";
+  for (const TemplateTexts* texts : {&kFuzzTemplates, &shipped}) {
+    if (auto it = texts->find(name); it != texts->end()) {
+      text = it->second;
+      return true;
+    }
+  }
+  return false;
+}
+
+// Game code reads and writes saved data and preferences; they go to a folder of the fuzzer's own,
+// removed when the fuzzer exits.
+class PrivateDataFolder {
+ public:
+  PrivateDataFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "scene_fuzz.XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) return;
+    path_ = pattern;
+    engine::Paths::SetPersistentDataPath(path_);
+  }
+  ~PrivateDataFolder() {
+    std::error_code error;
+    if (!path_.empty()) std::filesystem::remove_all(path_, error);
+  }
+
+ private:
+  std::filesystem::path path_;
+};
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const bool ready = [] {
+    app::RegisterAllComponents();
     engine::ComponentRegistry::Register<FuzzNode>();
     engine::ComponentRegistry::Register<FuzzAll>();
     engine::Log::SetSink([](engine::LogLevel, std::string_view) {});
+    static PrivateDataFolder folder;
     return true;
   }();
   (void)ready;
@@ -123,6 +177,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
 
   engine::Runtime runtime;
+  app::PrepareRuntime(Data());  // what components instantiate at run time comes from data/
   engine::TemplateLibrary templates(TemplateText);
   engine::PathResolver paths;
   engine::SceneBuilder builder(templates, paths);

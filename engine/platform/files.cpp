@@ -85,9 +85,12 @@ bool KeepAsBackup(const fs::path& destination, const fs::path& backup) {
   fs::path link = FolderOf(backup) / (backup.filename().string() + ".link." + std::to_string(::getpid()) + "." +
                                       std::to_string(counter++));
   if (::link(destination.c_str(), link.c_str()) == 0) {
-    if (::rename(link.c_str(), backup.c_str()) == 0) return true;
+    const bool renamed = ::rename(link.c_str(), backup.c_str()) == 0;
+    // A rename between two names of the same file (a kill between the two renames of an earlier
+    // Replace leaves the backup and the destination as one file) succeeds without removing the
+    // old name.
     ::unlink(link.c_str());
-    return false;
+    return renamed;
   }
   return Files::Copy(destination, backup);
 }
@@ -155,6 +158,14 @@ bool Files::Exists(const fs::path& path) {
   return fs::exists(path, error);
 }
 
+std::optional<FileStamp> Files::Stamp(const fs::path& path) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) return std::nullopt;
+  return FileStamp{static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino),
+                   static_cast<std::uint64_t>(info.st_size),
+                   static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec};
+}
+
 bool Files::Remove(const fs::path& path) {
   std::error_code error;
   fs::remove(path, error);
@@ -165,6 +176,16 @@ bool Files::CreateDirectories(const fs::path& path) {
   std::error_code error;
   fs::create_directories(path, error);
   return fs::is_directory(path, error);
+}
+
+void Files::RemoveInterruptedWrites(const fs::path& target) {
+  const std::string name = target.filename().string();
+  if (name.empty()) return;
+  std::error_code error;
+  for (const fs::directory_entry& entry : fs::directory_iterator(FolderOf(target), error)) {
+    const std::string found = entry.path().filename().string();
+    if (found.starts_with(name + ".new.") || found.starts_with(name + ".link.")) Remove(entry.path());
+  }
 }
 
 }  // namespace engine

@@ -1,11 +1,22 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace engine {
+
+// Which file is at a path and how it was last written: equal stamps mean the same, unchanged file
+// (a replaced or rewritten one gets another inode, size or modification time).
+struct FileStamp {
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
+  std::uint64_t size = 0;
+  std::int64_t modified_ns = 0;
+  bool operator==(const FileStamp&) const = default;
+};
 
 // Whole-file reads and crash-safe writes. No operation throws; failures are reported by the result.
 class Files {
@@ -29,11 +40,17 @@ class Files {
   static bool Copy(const std::filesystem::path& from, const std::filesystem::path& to);
 
   static bool Exists(const std::filesystem::path& path);
+  // Nothing when there is no file at `path`.
+  static std::optional<FileStamp> Stamp(const std::filesystem::path& path);
   // True when nothing is left at `path` (it was removed or was never there). Removes a file or an
   // empty folder.
   static bool Remove(const std::filesystem::path& path);
   // True when `path` is a folder afterwards.
   static bool CreateDirectories(const std::filesystem::path& path);
+
+  // Removes what WriteAtomic and Replace leave beside `target` when the process dies before their
+  // rename (`<name>.new.*`, `<name>.link.*`). Meant for start-up, before anything writes `target`.
+  static void RemoveInterruptedWrites(const std::filesystem::path& target);
 };
 
 }  // namespace engine

@@ -55,6 +55,7 @@ void LoadLocked(PreferenceState& state) {
   state.file = ChosenFile(state);
   state.loaded = true;
   state.dirty = false;
+  Files::RemoveInterruptedWrites(state.file);
   std::optional<std::string> text = Files::ReadText(state.file);
   if (!text) return;
   try {
@@ -127,6 +128,10 @@ void PreferenceStore::SetFloat(const std::string& key, float value) { SetString(
 
 bool PreferenceStore::HasKey(const std::string& key) {
   return WithLoaded([&](PreferenceState& state) { return state.values.count(key) > 0; });
+}
+
+std::map<std::string, std::string> PreferenceStore::All() {
+  return WithLoaded([](PreferenceState& state) { return state.values; });
 }
 
 void PreferenceStore::DeleteKey(const std::string& key) {

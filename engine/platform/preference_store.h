@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <map>
 #include <string>
 
 namespace engine {
@@ -8,7 +9,7 @@ namespace engine {
 // The app's small persistent string key-value store. Integers and floats are kept as their text.
 // Values live in memory and reach the disk only through Save (one atomic write of the whole
 // store as a JSON object). The file is read on first use; a missing, unreadable or corrupt file
-// gives an empty store. Class-level state, meant for the main thread (calls are serialised).
+// gives an empty store. Loading also removes what saves killed before their rename left beside it. Class-level state, meant for the main thread (calls are serialised).
 class PreferenceStore {
  public:
   static constexpr const char* kFileName = "preferences.json";
@@ -24,6 +25,8 @@ class PreferenceStore {
   static void SetFloat(const std::string& key, float value);
 
   static bool HasKey(const std::string& key);
+  // Every key with its text, in key order.
+  static std::map<std::string, std::string> All();
   static void DeleteKey(const std::string& key);
   static void DeleteAll();
 

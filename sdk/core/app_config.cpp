@@ -149,7 +149,6 @@ void AppConfig::Init() {
 void AppConfig::LoadConfig() {
   state = STATE_LOADING;
   load_time = 0;
-  app_config_fail_counter = 0;
   if (config_urls.empty()) {
     Log::Error("AppConfig.LoadConfig: no configuration address (Init has not run)");
     return;
@@ -216,13 +215,8 @@ bool AppConfig::InitData(std::string_view data) {
 
 void AppConfig::FailedToLoad() {
   try {
-    if (app_config_fail_counter > MAX_APP_CONFIG_LOAD_FAILS) {
-      state = STATE_FAILED;
-      url_index = 0;
-      retry_timeout = CONFIG_RETRY_TIMEOUT;
-      return;
-    }
-    ++app_config_fail_counter;
+    // A round tries each source once and then waits CONFIG_RETRY_TIMEOUT, so failures need no
+    // counting: retries are paced by that wait, and they go on for as long as nothing loads.
     Log::Info("Config failed to load");
     ++url_index;
 

@@ -67,7 +67,6 @@ struct AppConfigState {
   std::vector<std::string> config_urls;
   std::int32_t url_index = 0;
   double retry_timeout = 0;
-  std::int32_t app_config_fail_counter = 0;
 };
 
 // The app's remote configuration: downloaded from the configuration service, else its fallback,
@@ -111,7 +110,6 @@ class AppConfig {
   static constexpr const char* PACKED_RESOURCE_FOLDER = "config";
   static constexpr double CONFIG_LOAD_TIMEOUT = 30.0;
   static constexpr double CONFIG_RETRY_TIMEOUT = 30.0;
-  static constexpr std::int32_t MAX_APP_CONFIG_LOAD_FAILS = 10;
 
   // The state, by the names readers use (AppConfig::state, AppConfig::settings->ads_enabled).
   // The records are absent until the first successful load.
@@ -132,7 +130,6 @@ class AppConfig {
   static inline std::vector<std::string>& config_urls = values_.config_urls;
   static inline std::int32_t& url_index = values_.url_index;
   static inline double& retry_timeout = values_.retry_timeout;
-  static inline std::int32_t& app_config_fail_counter = values_.app_config_fail_counter;
 
   // Works out the platform, account and request URLs and starts the first download.
   static void Init();

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cmath>
 #include <exception>
+#include <iterator>
 #include <limits>
 #include <random>
 #include <system_error>
@@ -40,6 +41,8 @@ struct SavedDataService {
   std::string event_endpoint = SavedData::DEFAULT_EVENT_ENDPOINT;
   SavedData::AnalyticsEventSink sink;
   std::vector<PendingEvent> pending_events;  // raised before a sink was set
+  // The main file as it was when it was last known to read (read by Init or promoted by a save).
+  std::optional<engine::FileStamp> readable_main;
 };
 SavedDataService g_service;
 
@@ -142,19 +145,40 @@ double SecondsSinceEpoch() {
   return std::chrono::duration<double>(now).count();
 }
 
-// Left behind when a save was cut off between creating and renaming one of these names.
-void RemoveInterruptedWrites() {
-  std::error_code error;
-  for (const fs::directory_entry& entry : fs::directory_iterator(engine::Paths::PersistentDataPath(), error)) {
-    const std::string name = entry.path().filename().string();
-    for (const char* file :
-         {SavedData::SAVED_DATA_FILE, SavedData::SAVED_DATA_FILE_TEMP, SavedData::SAVED_DATA_FILE_BACKUP}) {
-      const std::string base(file);
-      if (name.rfind(base + ".new.", 0) == 0 || name.rfind(base + ".link.", 0) == 0) {
-        engine::Files::Remove(entry.path());
-      }
+constexpr const char* kSavedDataFiles[] = {SavedData::SAVED_DATA_FILE, SavedData::SAVED_DATA_FILE_TEMP,
+                                           SavedData::SAVED_DATA_FILE_BACKUP};
+
+// The first of the main, temporary and backup files that reads, and its place in that order;
+// no pairs and no place when none does.
+std::pair<SavedDataParserPairs, std::optional<std::size_t>> ReadFirstReadableFile() {
+  for (std::size_t i = 0; i < std::size(kSavedDataFiles); ++i) {
+    if (std::optional<SavedDataParserPairs> records = SavedData::ReadSavedData(DataFile(kSavedDataFiles[i]))) {
+      return {std::move(*records), i};
     }
   }
+  return {SavedDataParserPairs{}, std::nullopt};
+}
+
+// After a recovery the mirror may hold keys the copy that was read lacks (or, with no copy, every
+// key). They go back into the map so that the next save writes them to the files again; a key
+// the copy holds keeps the copy's value.
+void RestoreMissingKeysFromMirror(InsertionOrderedMap& pairs) {
+  for (auto& [key, value] : PreferenceStore::All()) {
+    if (key == kDataPathKey || key == kHasBackupKey || pairs.Contains(key)) continue;
+    pairs.Set(key, std::move(value));
+  }
+}
+
+void RememberReadableMainFile() { g_service.readable_main = engine::Files::Stamp(DataFile(SavedData::SAVED_DATA_FILE)); }
+
+// A main file that does not read must not become the backup: that would put an unreadable file
+// in place of the last good copy. One that has not changed since it was known to read is not
+// parsed again, which keeps a save's cost to one parse.
+bool MainFileReads(const fs::path& main) {
+  std::optional<engine::FileStamp> stamp = engine::Files::Stamp(main);
+  if (stamp && stamp == g_service.readable_main) return true;
+  std::optional<std::string> text = engine::Files::ReadText(main);
+  return text && SavedData::ParseSavedData(*text).has_value();
 }
 
 }  // namespace
@@ -169,7 +193,7 @@ void SavedData::Init() {
   state.first_launch_timestamp = 0;
   state.first_launch_version_code = 0;
   state.error_counter = 0;
-  RemoveInterruptedWrites();
+  for (const char* name : kSavedDataFiles) engine::Files::RemoveInterruptedWrites(DataFile(name));
 
   const std::string current_dir = engine::Paths::PersistentDataPath().string();
   const std::string dir = PreferenceStore::GetString(kDataPathKey, current_dir);
@@ -178,8 +202,12 @@ void SavedData::Init() {
     PreferenceStore::SetString(kDataPathKey, current_dir);
   }
   const bool main_exists = engine::Files::Exists(fs::path(dir) / SAVED_DATA_FILE);
+  bool read_main_file = false;
   if (main_exists) {
-    for (SavedDataParserPair& pair : GetSavedData().pairs) state.pairs->Set(pair.k, std::move(pair.v));
+    auto [records, source] = ReadFirstReadableFile();
+    read_main_file = source == 0;
+    if (read_main_file) RememberReadableMainFile();
+    for (SavedDataParserPair& pair : records.pairs) state.pairs->Set(pair.k, std::move(pair.v));
   }
 
   if (!state.pairs->empty() || PreferenceStore::GetString(kHasBackupKey, "0") != "0") {
@@ -195,6 +223,7 @@ void SavedData::Init() {
       // Saved by a build without the mirror: make the mirror complete now.
       for (const auto& [key, value] : *state.pairs) PreferenceStore::SetString(key, value);
     }
+    if (!read_main_file) RestoreMissingKeysFromMirror(*state.pairs);
   } else {
     state.first_run = true;
     state.first_launch_timestamp = SecondsSinceEpoch();
@@ -281,7 +310,7 @@ void SavedData::Update() {
 }
 
 void SavedData::Clear() {
-  for (const char* name : {SAVED_DATA_FILE, SAVED_DATA_FILE_TEMP, SAVED_DATA_FILE_BACKUP}) {
+  for (const char* name : kSavedDataFiles) {
     const fs::path path = DataFile(name);
     if (!engine::Files::Exists(path)) continue;
     engine::Log::Info(std::string("Data cleared from ") + name);
@@ -296,15 +325,26 @@ bool SavedData::SaveToFile(std::string _data) {
   // The temporary file is flushed and its folder synced before anything relies on it.
   if (!engine::Files::WriteAtomic(temp, AddPadding(std::move(_data)))) {
     // Validating and promoting what is left there would bring back an older state.
-    ReportError("SavedData::SaveToFile: could not write " + temp.string());
+    ReportError(std::string("SavedData::SaveToFile: could not write ") + SAVED_DATA_FILE_TEMP);
     return false;
   }
   if (!IsJsonFileValid(temp)) return false;
-  const bool promoted = engine::Files::Exists(main)
-                            ? engine::Files::Replace(temp, main, DataFile(SAVED_DATA_FILE_BACKUP))
-                            : engine::Files::Copy(temp, main);
-  if (!promoted) ReportError("SavedData::SaveToFile: could not replace " + main.string());
-  return promoted;
+  bool promoted = false;
+  if (!engine::Files::Exists(main)) {
+    promoted = engine::Files::Copy(temp, main);
+  } else if (MainFileReads(main)) {
+    promoted = engine::Files::Replace(temp, main, DataFile(SAVED_DATA_FILE_BACKUP));
+  } else {
+    engine::Log::Warning(std::string("SavedData::SaveToFile: ") + SAVED_DATA_FILE +
+                         " does not read; it is replaced and the backup is kept");
+    promoted = engine::Files::Replace(temp, main);
+  }
+  if (!promoted) {
+    ReportError(std::string("SavedData::SaveToFile: could not replace ") + SAVED_DATA_FILE);
+    return false;
+  }
+  RememberReadableMainFile();  // it is the temporary file that has just been validated
+  return true;
 }
 
 bool SavedData::IsJsonFileValid(const fs::path& _path) {
@@ -326,16 +366,12 @@ std::optional<SavedDataParserPairs> SavedData::ReadSavedData(const fs::path& _pa
   if (text) {
     if (std::optional<SavedDataParserPairs> records = ParseSavedData(*text, &error)) return records;
   }
-  ReportError("SavedData::GetSavedData: Failed To read " + _path.string() + " " + error);
+  // Reports name the file within the data folder only: the full path holds the user's name.
+  ReportError("SavedData::GetSavedData: Failed To read " + _path.filename().string() + " " + error);
   return std::nullopt;
 }
 
-SavedDataParserPairs SavedData::GetSavedData() {
-  for (const char* name : {SAVED_DATA_FILE, SAVED_DATA_FILE_TEMP, SAVED_DATA_FILE_BACKUP}) {
-    if (std::optional<SavedDataParserPairs> records = ReadSavedData(DataFile(name))) return std::move(*records);
-  }
-  return {};
-}
+SavedDataParserPairs SavedData::GetSavedData() { return ReadFirstReadableFile().first; }
 
 void SavedData::SendError(const std::string& _message) {
   SavedDataState& state = S();

@@ -1,5 +1,6 @@
 // The saved-data file's text: writing it from the map and reading it back into records.
 
+#include <algorithm>
 #include <exception>
 #include <nlohmann/json.hpp>
 #include <utility>
@@ -179,10 +180,13 @@ class PairsReader final : public nlohmann::json_sax<nlohmann::json> {
   bool end_object() override { return Close(); }
   bool end_array() override { return Close(); }
 
-  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& ex) override {
-    if (error.empty()) error = ex.what();
+  // The parser's own message quotes the text around the fault, which may be the player's data;
+  // only where it is is kept.
+  bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception&) override {
+    if (error.empty()) error_position = position;
     return false;
   }
+  std::optional<std::size_t> error_position;
 
  private:
   enum class Scope { Root, PairList, Pair, Skipped };
@@ -227,6 +231,21 @@ class PairsReader final : public nlohmann::json_sax<nlohmann::json> {
   Slot slot_ = Slot::None;
 };
 
+// "line L, column C" of a byte offset (the parser's offset is one past the byte it stopped at).
+std::string DescribePosition(std::string_view text, std::size_t position) {
+  const std::size_t offset = std::min(position == 0 ? 0 : position - 1, text.size());
+  std::size_t line = 1, column = 1;
+  for (std::size_t i = 0; i < offset; ++i) {
+    if (text[i] == '\n') {
+      ++line;
+      column = 1;
+    } else {
+      ++column;
+    }
+  }
+  return "line " + std::to_string(line) + ", column " + std::to_string(column);
+}
+
 }  // namespace
 
 std::string SavedData::BuildFileText(const InsertionOrderedMap& pairs) {
@@ -266,11 +285,17 @@ std::optional<SavedDataParserPairs> SavedData::ParseSavedData(std::string_view t
   bool parsed = false;
   try {
     parsed = nlohmann::json::sax_parse(text, &reader);
-  } catch (const std::exception& ex) {
-    reader.error = ex.what();
+  } catch (const std::exception&) {
+    reader.error.clear();
   }
-  if (parsed && reader.error.empty()) return std::move(reader.records);
-  if (error != nullptr) *error = reader.error.empty() ? "the saved data could not be read" : reader.error;
+  if (parsed && reader.error.empty() && !reader.error_position) return std::move(reader.records);
+  if (error != nullptr) {
+    if (reader.error_position) {
+      *error = "not valid JSON at " + DescribePosition(text, *reader.error_position);
+    } else {
+      *error = reader.error.empty() ? "the saved data could not be read" : reader.error;
+    }
+  }
   return std::nullopt;
 }
 

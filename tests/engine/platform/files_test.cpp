@@ -83,6 +83,30 @@ TEST_F(FilesTest, ReplaceKeepsTheOldDestinationAsBackup) {
   EXPECT_EQ(Listing(dir.path()), (std::set<std::string>{"backup.json", "settings.json"}));
 }
 
+// A kill between the two renames of a Replace leaves the backup and the destination as two names
+// of one file; the next Replace must still leave no third name behind.
+TEST_F(FilesTest, ReplaceOverABackupThatIsTheDestinationLeavesNoExtraName) {
+  fs::path source = dir / "temp.json";
+  fs::path backup = dir / "backup.json";
+  ASSERT_TRUE(Files::WriteAtomic(target, "old"));
+  ASSERT_EQ(::link(target.c_str(), backup.c_str()), 0);
+  ASSERT_TRUE(Files::WriteAtomic(source, "new"));
+
+  ASSERT_TRUE(Files::Replace(source, target, backup));
+  EXPECT_EQ(Files::ReadText(target), "new");
+  EXPECT_EQ(Files::ReadText(backup), "old");
+  EXPECT_EQ(Listing(dir.path()), (std::set<std::string>{"backup.json", "settings.json"}));
+}
+
+TEST_F(FilesTest, RemoveInterruptedWritesRemovesOnlyTheCutOffWritesOfItsFile) {
+  for (const char* name : {"settings.json.new.12.0", "settings.json.link.12.1", "settings.json", "settings.json.old",
+                           "other.json.new.12.2"}) {
+    ASSERT_TRUE(Files::WriteAtomic(dir / name, "x"));
+  }
+  Files::RemoveInterruptedWrites(target);
+  EXPECT_EQ(Listing(dir.path()), (std::set<std::string>{"settings.json", "settings.json.old", "other.json.new.12.2"}));
+}
+
 TEST_F(FilesTest, ReplaceWithoutDestinationOrBackupIsARename) {
   fs::path source = dir / "temp.json";
   ASSERT_TRUE(Files::WriteAtomic(source, "new"));

@@ -1,5 +1,7 @@
 #include "sdk/analytics/google_analytics.h"
 
+#include <cmath>
+
 #include "engine/core/screen.h"
 #include "tests/sdk/analytics/analytics_fixture.h"
 
@@ -72,6 +74,23 @@ TEST_F(GoogleAnalyticsTest, InstallSampledOutNeverSendsItsQueue) {
   Tick(0.1);
   EXPECT_TRUE(SentStartingWith(kHits).empty());
   EXPECT_FALSE(GoogleAnalytics::url_stack.has_value());
+}
+
+// The share is inclusive: an install whose number equals it is inside the sample.
+TEST_F(GoogleAnalyticsTest, ANumberEqualToTheShareIsSampledIn) {
+  const std::pair<double, int> cases[] = {
+      {0.3, GoogleAnalytics::STATE_ENABLED},
+      {std::nextafter(0.3, 0.0), GoogleAnalytics::STATE_ENABLED},
+      {std::nextafter(0.3, 1.0), GoogleAnalytics::STATE_SKIPPED},
+  };
+  for (const auto& [amount, expected] : cases) {
+    GoogleAnalytics::Reset();
+    AppConfig::Reset();
+    InitWithTrackAmount(amount);
+    LoadConfig(R"("ga_id":"UA-7","ga_track_amount":0.3)");
+    Tick(0.1);
+    EXPECT_EQ(GoogleAnalytics::state, expected) << amount;
+  }
 }
 
 TEST_F(GoogleAnalyticsTest, WithoutAnIdTheQueueIsDroppedAndReportingStops) {

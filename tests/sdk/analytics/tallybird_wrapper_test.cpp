@@ -1,5 +1,7 @@
 #include "sdk/analytics/tallybird_wrapper.h"
 
+#include <cmath>
+
 #include "tests/sdk/analytics/analytics_fixture.h"
 
 namespace Plumkin::analytics_test {
@@ -73,6 +75,18 @@ TEST_F(TallybirdWrapperTest, SendsNothingUnlessSampledInEnabledAndInitialised) {
     TallybirdWrapper::Log("ads", "none", "ads_shown", "x", 1);
   }
   EXPECT_TRUE(Sent().empty());
+}
+
+// The share is inclusive: an install whose number equals it is inside the sample.
+TEST_F(TallybirdWrapperTest, ANumberEqualToTheShareIsSampledIn) {
+  const std::pair<double, bool> cases[] = {{0.3, true}, {std::nextafter(0.3, 1.0), false}};
+  for (const auto& [draw, expected] : cases) {
+    TallybirdWrapper::Reset();
+    AppConfig::Reset();
+    SavedData::SetDouble(TallybirdWrapper::TALLYBIRD_TRACK_AMOUNT, draw);
+    InitWith(R"("tallybird_enabled":true,"tallybird_init_amount":0.3)");
+    EXPECT_EQ(TallybirdWrapper::enabled, expected) << draw;
+  }
 }
 
 TEST_F(TallybirdWrapperTest, SamplingNumberIsKeptForTheInstall) {

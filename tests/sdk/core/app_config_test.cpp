@@ -7,6 +7,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
@@ -44,7 +45,7 @@ std::string ConfigDocument(const std::string& country, const std::string& produc
 // A configuration service on 127.0.0.1. The first path segment picks the answer:
 // /good/ a document, /error/ a 500 page, /portal/ a sign-in page with status 200, /redirect/ a
 // redirect, /badjson/ broken JSON, /truncated/ a cut-off document, /noinfo/ a document without
-// "info", /slow/ no answer until the server stops.
+// "info", /sNNN/ the good document with status NNN, /slow/ no answer until the server stops.
 class ConfigServer {
  public:
   ConfigServer() {
@@ -70,6 +71,9 @@ class ConfigServer {
         res.set_content(good.substr(0, good.size() / 2), "application/json");
       } else if (kind == "noinfo") {
         res.set_content(R"({"settings":{"ads_enabled":true},"ads":[]})", "application/json");
+      } else if (kind.size() == 4 && kind[0] == 's' && std::isdigit(static_cast<unsigned char>(kind[1]))) {
+        res.status = std::stoi(kind.substr(1));  // /s299/, /s300/: the good document with that status
+        res.set_content(good, "application/json");
       } else if (kind == "slow") {
         std::unique_lock lock(mutex_);
         released_.wait_for(lock, 20s, [this] { return stopping_; });
@@ -276,7 +280,7 @@ TEST_F(AppConfigTest, TimeOutCountsRealTimeAndGivesTheFallbackAFreshBudget) {
 
 // Whatever goes wrong with the download, the good cached copy is loaded and stays as it was.
 TEST_F(AppConfigTest, FailedDownloadsFallBackToTheCacheWithoutReplacingIt) {
-  for (const char* kind : {"error", "portal", "redirect", "badjson", "truncated", "noinfo", "dead"}) {
+  for (const char* kind : {"error", "s300", "portal", "redirect", "badjson", "truncated", "noinfo", "dead"}) {
     SCOPED_TRACE(kind);
     AppConfig::Reset();
     reports_.clear();
@@ -297,6 +301,16 @@ TEST_F(AppConfigTest, FailedDownloadsFallBackToTheCacheWithoutReplacingIt) {
     EXPECT_EQ(Cache(), cached);
     EXPECT_FALSE(engine::Files::Exists(data_.path() / AppConfig::CONFIG_FILE_NAME_XML));
   }
+}
+
+TEST_F(AppConfigTest, TheLastSuccessStatusStillCarriesAConfiguration) {
+  WriteCache(ConfigDocument("FR", "4004"));
+  ConfigServer server;
+  UseEndpoints(server.Base("s299"), DeadBase());
+  AppConfig::Init();
+  FinishRound();
+  EXPECT_EQ(AppConfig::state, AppConfig::STATE_LOADED);
+  EXPECT_EQ(AppConfig::info->country, "DE");  // the download, not the cache
 }
 
 TEST_F(AppConfigTest, NoNetworkAndNoCacheUsesThePackedCopyAsCountryXX) {

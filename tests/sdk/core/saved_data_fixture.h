@@ -71,6 +71,15 @@ class SavedDataTest : public ::testing::Test {
 
   std::filesystem::path File(const char* name) const { return dir_.path() / name; }
   std::string ReadFile(const char* name) const { return engine::Files::ReadText(File(name)).value_or(""); }
+  // The value a saved-data file holds for `key`; "<unreadable>" or "<absent>" otherwise.
+  std::string StoredValue(const char* name, const std::string& key) const {
+    std::optional<SavedDataParserPairs> records = SavedData::ParseSavedData(ReadFile(name));
+    if (!records) return "<unreadable>";
+    for (const SavedDataParserPair& pair : records->pairs) {
+      if (pair.k == key) return pair.v;
+    }
+    return "<absent>";
+  }
   void WriteFile(const char* name, const std::string& text) const {
     ASSERT_TRUE(engine::Files::WriteAtomic(File(name), text));
   }

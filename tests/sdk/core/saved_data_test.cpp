@@ -110,9 +110,11 @@ TEST_F(SavedDataRecoveryTest, DeletedMainFileReadsNoFileAndRecoversFromThePrefer
   EXPECT_EQ(SavedData::state().session_num, 2);
   EXPECT_EQ(SavedData::GetInt("stars", 0), 3);  // the mirror, not the stale copies
   EXPECT_TRUE(ErrorReports().empty());
+  // The recovered pairs are back in the file, so the mirror is not their only copy.
+  EXPECT_EQ(StoredValue(SavedData::SAVED_DATA_FILE, "stars"), "3");
 }
 
-TEST_F(SavedDataRecoveryTest, CorruptMainFileWithoutCopiesRecoversAndIsReplacedByTheNextSave) {
+TEST_F(SavedDataRecoveryTest, CorruptMainFileWithoutCopiesRecoversIntoANewMainFile) {
   ASSERT_TRUE(engine::Files::Remove(File(SavedData::SAVED_DATA_FILE_BACKUP)));
   WriteFile(SavedData::SAVED_DATA_FILE, "{\n\t\"pairs\":[\n\t\t{\"k\":\"stars\",");
 
@@ -123,12 +125,13 @@ TEST_F(SavedDataRecoveryTest, CorruptMainFileWithoutCopiesRecoversAndIsReplacedB
   ASSERT_EQ(ErrorReports().size(), 1u);
   EXPECT_NE(ErrorReports()[0].find("Failed%20To%20read"), std::string::npos);
 
-  // Init's own save has promoted a good main file; the corrupt one is the backup now.
-  EXPECT_TRUE(SavedData::ParseSavedData(ReadFile(SavedData::SAVED_DATA_FILE)));
-  EXPECT_EQ(ReadFile(SavedData::SAVED_DATA_FILE_BACKUP), "{\n\t\"pairs\":[\n\t\t{\"k\":\"stars\",");
+  // Init's own save has replaced the corrupt file with the recovered pairs; an unreadable file is
+  // no backup.
+  EXPECT_EQ(StoredValue(SavedData::SAVED_DATA_FILE, "stars"), "3");
+  EXPECT_FALSE(engine::Files::Exists(File(SavedData::SAVED_DATA_FILE_BACKUP)));
 }
 
-TEST_F(SavedDataRecoveryTest, CorruptMainFileFallsBackToAValidBackupWithoutARecoveryEvent) {
+TEST_F(SavedDataRecoveryTest, CorruptMainFileFallsBackToAValidBackupWhichItDoesNotReplace) {
   WriteFile(SavedData::SAVED_DATA_FILE_BACKUP, stale_);
   WriteFile(SavedData::SAVED_DATA_FILE, "not json");
 
@@ -138,6 +141,76 @@ TEST_F(SavedDataRecoveryTest, CorruptMainFileFallsBackToAValidBackupWithoutAReco
   EXPECT_EQ(SavedData::state().player_id, player_);
   ASSERT_EQ(ErrorReports().size(), 1u);
   EXPECT_NE(ErrorReports()[0].find("Failed%20To%20read"), std::string::npos);
+  EXPECT_EQ(ReadFile(SavedData::SAVED_DATA_FILE_BACKUP), stale_);
+  EXPECT_EQ(StoredValue(SavedData::SAVED_DATA_FILE, "stars"), "1");
+}
+
+TEST_F(SavedDataRecoveryTest, TheNewerTemporaryFileWinsOverTheBackup) {
+  InsertionOrderedMap newer;
+  newer.Set("player_id", player_);
+  newer.Set("stars", "2");
+  WriteFile(SavedData::SAVED_DATA_FILE_TEMP, SavedData::AddPadding(SavedData::BuildFileText(newer)));
+  WriteFile(SavedData::SAVED_DATA_FILE_BACKUP, stale_);  // stars=1
+  WriteFile(SavedData::SAVED_DATA_FILE, "{\"pairs\":[");
+
+  SavedData::Init();
+  EXPECT_EQ(SavedData::GetInt("stars", 0), 2);  // neither the backup's 1 nor the mirror's 3
+}
+
+// Error reports leave the device: they name the file within the data folder and where its text
+// stops parsing, never the folder (it holds the user's name) or the text (it may hold the
+// player id).
+TEST_F(SavedDataRecoveryTest, ErrorReportsCarryNoPathAndNoFileContent) {
+  WriteFile(SavedData::SAVED_DATA_FILE, "{\n\t\"pairs\":[{\"k\":\"player_id\",\"v\":\"" + player_ + "\"} oops");
+  ASSERT_TRUE(engine::Files::Remove(File(SavedData::SAVED_DATA_FILE_BACKUP)));
+  SavedData::Init();
+  ASSERT_EQ(ErrorReports().size(), 1u);
+  const std::string report = ErrorReports()[0];
+  EXPECT_NE(report.find("saved_data.json%20not%20valid%20JSON%20at%20line%202%2C%20column%20"), std::string::npos)
+      << report;
+  EXPECT_EQ(report.find(engine::WebRequest::EscapeUrl(dir_.path().string())), std::string::npos) << report;
+  EXPECT_EQ(report.find(dir_.path().filename().string()), std::string::npos) << report;
+  EXPECT_EQ(report.find(player_), std::string::npos) << report;
+  EXPECT_EQ(report.find("oops"), std::string::npos) << report;
+}
+
+// Each round saves one new key, then damages the main file twice in a row, starting the app after
+// each damage. Every key must stay in the loaded map (not only in the mirror) and the backup must
+// stay readable; at the end the files alone, without the mirror, still hold every key.
+TEST_F(SavedDataTest, DamagingTheMainFileTwiceInARowLosesNoBackupAndNoKey) {
+  const std::vector<std::string> damages = {
+      "", "not json", "{\"pairs\":[{\"k\":\"x\",", "{\"pairs\":{}}", std::string(SavedData::PADDED_FILE_SIZE, ' '),
+  };
+  SavedData::Init();
+  const std::string player = *SavedData::state().player_id;
+  auto expect_every_key = [&](int keys, const std::string& when) {
+    for (int k = 0; k < keys; ++k) {
+      const std::string* value = SavedData::state().pairs->Find("key_" + std::to_string(k));
+      EXPECT_TRUE(value && *value == std::to_string(k)) << "key_" << k << " " << when;
+    }
+    EXPECT_EQ(SavedData::state().player_id, player) << when;
+  };
+
+  constexpr int kRounds = 5;
+  for (int round = 0; round < kRounds; ++round) {
+    SavedData::SetInt("key_" + std::to_string(round), round);
+    SavedData::Save();
+    for (int damage = 0; damage < 2; ++damage) {
+      const std::string when = "round " + std::to_string(round) + ", damage " + std::to_string(damage);
+      WriteFile(SavedData::SAVED_DATA_FILE, damages[(2 * round + damage) % damages.size()]);
+      Restart();
+      expect_every_key(round + 1, when);
+      EXPECT_NE(StoredValue(SavedData::SAVED_DATA_FILE_BACKUP, "player_id"), "<unreadable>") << when;
+      EXPECT_EQ(StoredValue(SavedData::SAVED_DATA_FILE, "key_" + std::to_string(round)), std::to_string(round))
+          << when;
+    }
+  }
+
+  Restart();  // an undamaged start rotates a complete main file into the backup
+  ASSERT_TRUE(engine::Files::Remove(File(engine::PreferenceStore::kFileName)));
+  WriteFile(SavedData::SAVED_DATA_FILE, "damaged once more");
+  Restart();
+  expect_every_key(kRounds, "from the backup alone");
 }
 
 TEST_F(SavedDataRecoveryTest, AMovedDataFolderIsReported) {
@@ -230,6 +303,10 @@ TEST_F(SavedDataTest, AnyTextValueIsSavedAndReadsBackUnchanged) {
        "rich \xE2\x82\xAC \xF0\x9F\x9A\x82"},
       {"key with \"quote\"", "v"},
       {"empty", ""},
+      // The first and last character of each UTF-8 length, and the edges of the second byte's range.
+      {"two bytes", "\xC2\x80 \xC2\xBF \xDF\xBF"},
+      {"three bytes", "\xE0\xA0\x80 \xE0\xBF\xBF \xED\x9F\xBF \xEE\x80\x80 \xEF\xBF\xBF"},
+      {"four bytes", "\xF0\x90\x80\x80 \xF0\xBF\xBF\xBF \xF4\x80\x80\x80 \xF4\x8F\xBF\xBF"},
   };
   SavedData::Init();
   for (const auto& [key, value] : cases) SavedData::SetString(key, value);
@@ -248,11 +325,15 @@ TEST_F(SavedDataTest, AnyTextValueIsSavedAndReadsBackUnchanged) {
 TEST_F(SavedDataTest, BytesThatAreNotUtf8DoNotStopTheSaves) {
   SavedData::Init();
   SavedData::SetString("name", "ab\xFF\xC3");
+  SavedData::SetString("bad\xC0\xAF key \xC2\xBF", "kept \xC2\xBF");  // an overlong '/' in the key
   SavedData::Save();
   EXPECT_TRUE(ErrorReports().empty());
   EXPECT_EQ(PreferenceStore::GetString("name"), "ab\xFF\xC3");  // the mirror keeps the bytes
   Restart();
   EXPECT_EQ(SavedData::GetString("name", ""), "ab\xEF\xBF\xBD\xEF\xBF\xBD");
+  const std::string* value = SavedData::state().pairs->Find("bad\xEF\xBF\xBD\xEF\xBF\xBD key \xC2\xBF");
+  ASSERT_NE(value, nullptr);
+  EXPECT_EQ(*value, "kept \xC2\xBF");
 }
 
 TEST_F(SavedDataTest, TheFileIsReadByAnOutsideJsonParser) {
@@ -294,14 +375,30 @@ TEST_F(SavedDataTest, SavesRotateTheMainFileIntoTheBackup) {
   EXPECT_EQ(SavedData::ParseSavedData(ReadFile(SavedData::SAVED_DATA_FILE))->pairs.back().v, "2");
 }
 
-TEST_F(SavedDataTest, InitRemovesWritesCutOffByAnEarlierCrash) {
-  WriteFile("saved_data_temp.json.new.4242.0", "partial");
-  WriteFile("saved_data_backup.json.link.4242.3", "partial");
-  WriteFile("notes.txt", "kept");
+TEST_F(SavedDataTest, AMainFileDamagedWhileRunningDoesNotReplaceTheBackup) {
   SavedData::Init();
-  EXPECT_FALSE(engine::Files::Exists(File("saved_data_temp.json.new.4242.0")));
-  EXPECT_FALSE(engine::Files::Exists(File("saved_data_backup.json.link.4242.3")));
+  SavedData::SetInt("coins", 1);
+  SavedData::Save();
+  const std::string good = ReadFile(SavedData::SAVED_DATA_FILE);
+  SavedData::SetInt("coins", 2);
+  SavedData::Save();
+  WriteFile(SavedData::SAVED_DATA_FILE, "{\"pairs\":[");
+  SavedData::SetInt("coins", 3);
+  SavedData::Save();
+  EXPECT_EQ(StoredValue(SavedData::SAVED_DATA_FILE, "coins"), "3");
+  EXPECT_EQ(ReadFile(SavedData::SAVED_DATA_FILE_BACKUP), good);
+}
+
+TEST_F(SavedDataTest, InitRemovesWritesCutOffByAnEarlierCrash) {
+  const char* leftovers[] = {"saved_data_temp.json.new.4242.0", "saved_data_backup.json.link.4242.3",
+                             "preferences.json.new.4242.7"};
+  for (const char* name : leftovers) WriteFile(name, "partial");
+  WriteFile("notes.txt", "kept");
+  WriteFile("preferences.json.old", "kept");
+  SavedData::Init();
+  for (const char* name : leftovers) EXPECT_FALSE(engine::Files::Exists(File(name))) << name;
   EXPECT_TRUE(engine::Files::Exists(File("notes.txt")));
+  EXPECT_TRUE(engine::Files::Exists(File("preferences.json.old")));
 }
 
 TEST_F(SavedDataTest, TheSixthErrorReportOfAProcessIsNotSent) {

@@ -100,6 +100,18 @@ TEST_F(DateTest, ADateTheDeviceCannotReadIsReadByTheFirstCultureThatCanWhichIsRe
   EXPECT_EQ(CountLogged("DateTime parse failed with error: "), 1);
 }
 
+// A two-digit year is read within 1950-2049. Each date is three days before its clock, so it is
+// kept only when its century is read right.
+TEST_F(DateTest, TwoDigitYearsFrom50AreOfThe1900sAndBelowOfThe2000s) {
+  SetLanguage("German");
+  const std::pair<const char*, int> cases[] = {{"05.06.49", 2049}, {"05.06.50", 1950}, {"05.06.00", 2000},
+                                               {"05.06.99", 1999}};
+  for (const auto& [text, year] : cases) {
+    SystemUtils::SetClock([y = year] { return At(y, 6, 8, 12); });
+    EXPECT_EQ(SystemUtils::DateTimeParse(text, fallback_), At(year, 6, 5)) << text;
+  }
+}
+
 TEST_F(DateTest, UnreadableOrStaleDatesGiveTheDefault) {
   EXPECT_EQ(SystemUtils::DateTimeParse("yesterday", fallback_), fallback_);
   EXPECT_EQ(SystemUtils::DateTimeParse("31/31/2024", fallback_), fallback_);
