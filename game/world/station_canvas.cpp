@@ -58,6 +58,8 @@ void StationCanvas::OpenSelectionMenu() {
     CloseSelectionMenu();
     return;
   }
+  // A station with nothing to build (a mushroom patch) would open an empty panel.
+  if (selectionMenu && !selectionMenu->HasChoices()) return;
   if (auto* sounds = SoundsController::instance()) sounds->PlayOneShot(kClickCue);
   if (auto* stations = StationManager::instance()) stations->CloseAllSelectionMenus();
   if (selectionMenu) {
