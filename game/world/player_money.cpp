@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/ui/text.h"
+#include "game/presentation/sounds_controller.h"
 #include "game/presentation/tween_animator.h"
 
 namespace game {
@@ -29,6 +30,8 @@ void PlayerMoney::AddMoney(int amount) {
 bool PlayerMoney::TryPaying(int amount) {
   if (playerCurrentMoney < amount) {
     if (bgTween) bgTween->PerformTween(0);
+    // A gentle "not yet" so a tap that buys nothing is still answered.
+    if (auto* sounds = SoundsController::instance()) sounds->PlayOneShot(kRefusedCue);
     return false;
   }
   playerCurrentMoney -= amount;

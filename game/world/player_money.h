@@ -21,9 +21,11 @@ class PlayerMoney : public MonoSingleton<PlayerMoney> {
  public:
   std::int32_t startingAmout = 0;
   engine::Ref<engine::Text> moneyAmount;
-  engine::Ref<TweenAnimator> bgTween;  // entry 0 plays when a payment is refused
+  engine::Ref<TweenAnimator> bgTween;  // entry 0 plays when a payment is refused (the counter shakes)
   std::int32_t moneyGathered = 0;      // payments do not lower it
   std::int32_t playerCurrentMoney = 0;
+
+  static constexpr const char* kRefusedCue = "GT-not-enough-coins";
 
   void Fields(engine::FieldVisitor& v) override;
   void Start() override;
