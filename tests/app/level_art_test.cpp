@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <map>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -13,6 +16,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/sorting_layer.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/world/station.h"
 #include "game/workers/worker.h"
@@ -132,6 +136,36 @@ TEST(LevelArtWaterTest, AWorkersWaterDropSitsJustAboveItsHead) {
     ++checked;
   }
   EXPECT_GT(checked, 0);
+}
+
+// Every station the goal names in colour carries a plate with that name in that colour, so a
+// child who cannot read yet matches the colours.
+TEST_P(LevelArtTest, StationsTheGoalNamesCarryAMatchingNamePlate) {
+  const engine::GameObject* goal = engine::GameObject::Find("Hud/Goal/Label");
+  ASSERT_TRUE(goal);
+  const std::string text = goal->GetComponent<engine::Text>()->text;
+  const std::regex span("<color=#([0-9A-Fa-f]{6})[0-9A-Fa-f]{2}>([^<]+)</color>");
+  std::map<std::string, std::string> plates;  // name -> colour as RRGGBB
+  for (const engine::Image* image : engine::FindObjectsOfType<engine::Image>()) {
+    if (image->gameObject()->name() != "NamePlate") continue;
+    const engine::Transform* label = image->gameObject()->transform().Find("Label");
+    ASSERT_TRUE(label);
+    const engine::Color32 c = engine::Color32::FromColor(image->color);
+    char hex[7];
+    std::snprintf(hex, sizeof hex, "%02X%02X%02X", c.r, c.g, c.b);
+    plates[label->gameObject()->GetComponent<engine::Text>()->text] = hex;
+  }
+  int named = 0;
+  for (auto it = std::sregex_iterator(text.begin(), text.end(), span); it != std::sregex_iterator(); ++it, ++named) {
+    std::string colour = (*it)[1];
+    std::transform(colour.begin(), colour.end(), colour.begin(), ::toupper);
+    ASSERT_TRUE(plates.count((*it)[2])) << "no plate reads " << (*it)[2];
+    EXPECT_EQ(plates[(*it)[2]], colour) << (*it)[2];
+  }
+  // The route goals name their two ends; the mushroom goal shows its patch instead.
+  if (std::string(GetParam()) != "Level4") {
+    EXPECT_EQ(named, 2) << text;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, LevelArtTest, ::testing::ValuesIn(kLevels));
