@@ -28,6 +28,12 @@ engine::Vec2 MenuPlacement::Place(float stationHalfWidth, engine::Vec2 menuSize,
   return {KeepInside(x, half.x, low, high), KeepInside(0, half.y, viewMin.y + margin, viewMax.y - margin)};
 }
 
+engine::Vec2 KeepBoxInside(engine::Vec2 centre, engine::Vec2 size, engine::Vec2 viewMin, engine::Vec2 viewMax,
+                           float margin) {
+  return {KeepInside(centre.x, size.x / 2, viewMin.x + margin, viewMax.x - margin),
+          KeepInside(centre.y, size.y / 2, viewMin.y + margin, viewMax.y - margin)};
+}
+
 float MenuRow::PanelWidth(std::span<const float> widths) const {
   float total = 2 * padding;
   for (std::size_t i = 0; i < widths.size(); ++i) total += widths[i] + (i > 0 ? gap : 0);

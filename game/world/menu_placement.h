@@ -20,6 +20,11 @@ struct MenuPlacement {
   engine::Vec2 Place(float stationHalfWidth, engine::Vec2 menuSize, engine::Vec2 viewMin, engine::Vec2 viewMax) const;
 };
 
+// Moves a box of `size` centred at `centre` the least distance that puts it inside the view, less
+// `margin` along each edge; a box too large for the view is centred in it.
+engine::Vec2 KeepBoxInside(engine::Vec2 centre, engine::Vec2 size, engine::Vec2 viewMin, engine::Vec2 viewMax,
+                           float margin);
+
 // How a menu lines up the buttons it shows: side by side, centred, with padding around them.
 struct MenuRow {
   float gap = 18;

@@ -63,6 +63,18 @@ std::vector<engine::RectTransform*> SelectionMenu::ShownButtons() const {
   return shown;
 }
 
+bool SelectionMenu::ViewInCanvasUnits(const engine::Transform& canvas, engine::Vec2& viewMin, engine::Vec2& viewMax) {
+  const engine::Camera* camera = engine::Camera::main();
+  if (!camera) return false;
+  const engine::Vec3 topLeft = camera->ScreenToWorldPoint({0, 0, 0});
+  const engine::Vec3 bottomRight = camera->ScreenToWorldPoint(
+      {static_cast<float>(engine::Screen::width), static_cast<float>(engine::Screen::height), 0});
+  const engine::Vec3 a = canvas.InverseTransformPoint(topLeft), b = canvas.InverseTransformPoint(bottomRight);
+  viewMin = {std::min(a.x, b.x), std::min(a.y, b.y)};
+  viewMax = {std::max(a.x, b.x), std::max(a.y, b.y)};
+  return true;
+}
+
 bool SelectionMenu::HasChoices() const { return !ShownButtons().empty(); }
 
 void SelectionMenu::LineUpButtons() {
@@ -80,14 +92,8 @@ void SelectionMenu::LineUpButtons() {
 void SelectionMenu::PlaceBesideStation() {
   auto* panel = gameObject()->GetComponent<engine::RectTransform>();
   engine::Transform* canvas = transform().parent();
-  const engine::Camera* camera = engine::Camera::main();
-  if (!panel || !canvas || !camera) return;
-  // The view's corners in the canvas's units.
-  const engine::Vec3 topLeft = camera->ScreenToWorldPoint({0, 0, 0});
-  const engine::Vec3 bottomRight = camera->ScreenToWorldPoint(
-      {static_cast<float>(engine::Screen::width), static_cast<float>(engine::Screen::height), 0});
-  const engine::Vec3 a = canvas->InverseTransformPoint(topLeft), b = canvas->InverseTransformPoint(bottomRight);
-  const engine::Vec2 viewMin{std::min(a.x, b.x), std::min(a.y, b.y)}, viewMax{std::max(a.x, b.x), std::max(a.y, b.y)};
+  engine::Vec2 viewMin, viewMax;
+  if (!panel || !canvas || !ViewInCanvasUnits(*canvas, viewMin, viewMax)) return;
   panel->SetAnchoredPosition(MenuPlacement{}.Place(stationHalfWidth, panel->sizeDelta(), viewMin, viewMax));
 }
 

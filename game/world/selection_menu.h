@@ -7,6 +7,7 @@
 
 namespace engine {
 class RectTransform;
+class Transform;
 }
 
 namespace game {
@@ -31,6 +32,9 @@ class SelectionMenu : public engine::Component {
   // From zero scale, plays tween 0 of the animator (which grows the menu in). First the shown
   // buttons are lined up and the menu is placed beside its station, inside the view.
   void Appear();
+  // The part of the level the camera shows, in the units of `canvas` (a station canvas); false
+  // without a camera.
+  static bool ViewInCanvasUnits(const engine::Transform& canvas, engine::Vec2& viewMin, engine::Vec2& viewMax);
   // Whether the menu shows any button at all; an empty menu is not opened.
   bool HasChoices() const;
   // Bound to the track buttons: the player goes on to choose the far station.

@@ -55,6 +55,19 @@ TEST(MenuPlacementTest, BesideTheStationAndInsideTheView) {
   }
 }
 
+TEST(MenuPlacementTest, ABoxPastAnEdgeMovesBackInsideByTheLeastDistance) {
+  const engine::Vec2 viewMin{-500, -300}, viewMax{500, 300};
+  struct Case {
+    engine::Vec2 centre, kept;
+  };
+  // A 270 x 160 box (a confirm arrow with its cost sign), 24 units kept from each edge.
+  for (const Case& c : {Case{{0, 150}, {0, 150}}, Case{{0, 250}, {0, 196}}, Case{{480, -290}, {341, -196}}}) {
+    const engine::Vec2 kept = KeepBoxInside(c.centre, {270, 160}, viewMin, viewMax, 24);
+    EXPECT_FLOAT_EQ(kept.x, c.kept.x);
+    EXPECT_FLOAT_EQ(kept.y, c.kept.y);
+  }
+}
+
 // A menu of two 110-wide buttons on a station canvas in the view's top-right corner.
 class MenuLayoutTest : public ::testing::Test {
  protected:
