@@ -49,7 +49,8 @@ void WorkerManager::Update() {
   if (!buyButton) return;
   // The button stays tappable: a tap on a greyed one still tells the child why nothing happens.
   const bool usable = CanBuyWorker();
-  if (auto* image = buyButton->GetComponent<engine::Image>()) image->color = usable ? engine::Color{1, 1, 1, 1} : kGreyedTint;
+  if (auto* image = buyButton->GetComponent<engine::Image>())
+    image->color = usable ? engine::Color{1, 1, 1, 1} : kGreyedTint;
   if (auto* group = buyButton->GetComponent<engine::CanvasGroup>()) group->alpha = usable ? 1 : kGreyedAlpha;
 }
 

@@ -8,7 +8,7 @@
 namespace engine {
 class RectTransform;
 class Transform;
-}
+}  // namespace engine
 
 namespace game {
 
@@ -22,7 +22,6 @@ class SelectionMenu : public engine::Component {
  public:
   engine::Ref<TweenAnimator> animator;
   float stationHalfWidth = 120;  // canvas units from the station's centre to its edge
-
 
   void Fields(engine::FieldVisitor& v) override;
   // Binds the station's project buttons (the station project starts, a track project is

@@ -18,9 +18,9 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
-#include "game/world/station.h"
 #include "game/workers/worker.h"
 #include "game/workers/worker_selector.h"
+#include "game/world/station.h"
 
 namespace {
 
@@ -108,8 +108,8 @@ TEST_P(LevelArtTest, CountsAChildReadsAreAtLeastAsLargeAsTheWorkerBadges) {
     const std::string parentName = parent ? parent->gameObject()->name() : "";
     if (name == "Count" && parentName == "WorkerBG") badge = std::max(badge, WorldFontSize(*text));
     // Resource signs (needed, in site) and the station's coin store.
-    if ((name == "Label" && parentName.rfind("Need", 0) == 0) || (name == "Label" && parentName.rfind("Have", 0) == 0) ||
-        (name == "Amount" && parentName == "Money"))
+    if ((name == "Label" && parentName.rfind("Need", 0) == 0) ||
+        (name == "Label" && parentName.rfind("Have", 0) == 0) || (name == "Amount" && parentName == "Money"))
       counts.push_back(text);
   }
   ASSERT_GT(badge, 0);
