@@ -96,7 +96,11 @@ Worker* WorkerManager::SpawnAndAssignWorker(StationWorkerManager* assignTo, engi
 }
 
 void WorkerManager::BuyWorker() {
-  if (workersBought < 0 || static_cast<std::size_t>(workersBought) >= workerPrices.size()) return;
+  if (workersBought < 0 || static_cast<std::size_t>(workersBought) >= workerPrices.size()) {
+    // Sold out: the greyed button still answers a tap, softly.
+    if (auto* sounds = SoundsController::instance()) sounds->PlayOneShot(PlayerMoney::kRefusedCue);
+    return;
+  }
   auto* money = PlayerMoney::instance();
   if (!money || !money->TryPaying(workerPrices[static_cast<std::size_t>(workersBought)])) return;
   if (auto* sounds = SoundsController::instance()) sounds->PlayOneShot(kBuyCue);

@@ -183,6 +183,10 @@ TEST_F(RosterTest, ABuyButtonOutOfReachLooksGreyedAndATapOnItShakesThePurseWithA
   EXPECT_EQ(roster->workersBought, 1);
   Tick();
   EXPECT_FLOAT_EQ(group->alpha, WorkerManager::kGreyedAlpha) << "the price list is used up";
+  for (int i = 0; i < 60; ++i) Tick();  // the cues of the purchase die away
+  roster->BuyWorker();
+  EXPECT_EQ(sound->oneShotsPlaying(), 1u) << "a tap on the sold-out button is answered too";
+  EXPECT_EQ(roster->workersBought, 1);
 }
 
 TEST_F(RosterTest, FiringPrefersOrdinaryWorkers) {
