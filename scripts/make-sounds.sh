@@ -100,6 +100,8 @@ recipe() {
       rest 0.08; note 0.18 triangle G5; note 1.2 triangle C6 ;;
     GT-lose)  # slow and kind, a gentle "oh well"
       note 0.45 sine G4; note 0.45 sine E4; note 1.0 sine C4 ;;
+    GT-not-enough-coins)  # two soft, low triangle notes stepping down: "not yet", never a buzzer
+      note 0.16 triangle E4 -3; note 0.3 triangle C4 -3 ;;
     GT-notification-day-end) chord 0.45 659 988; chord 0.55 523 784 ;;
     GT-mushroom-grow) sweep 0.35 sine 260-420; sweep 0.35 sine 330-560; sweep 0.3 sine 440-760 ;;
     GT-ui-pop-01) sweep 0.12 sine 420-980 ;;

@@ -19,6 +19,7 @@
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/core/screen.h"
+#include "engine/input/back_handler.h"
 #include "engine/input/input.h"
 #include "engine/platform/files.h"
 #include "engine/render/camera.h"
@@ -148,7 +149,11 @@ int RunSim(const CliOptions& options) {
 
 int RunRender(const CliOptions& options) {
   DataFolders data = ResolveDataFolders(options.dataDir);
-  SimRunner runner(SettingsFrom(options), data);
+  SimSettings settings = SettingsFrom(options);
+  // A player never sees the scene before its first frame has set it up (menus closed, workers
+  // spawned), so the earliest picture is the one after that frame.
+  settings.seconds = std::max(settings.seconds, 1.f / settings.fps);
+  SimRunner runner(settings, data);
   std::string error;
   const bool ok = runner.RunAndThen(
       [&](std::string& why) {
@@ -248,6 +253,8 @@ int RunPlay(const CliOptions& options) {
     const WindowInput& input = window->PollInput();
     if (input.quitRequested) break;
     FeedWindowInput(input);
+    // Escape is the game's "back": a pause panel takes it; with none, it leaves the game.
+    if (input.backRequested && !engine::SendBack()) break;
     const auto now = std::chrono::steady_clock::now();
     const float dt = std::chrono::duration<float>(now - last).count();
     last = now;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <string>
 
 namespace app {
 namespace {
@@ -11,6 +12,18 @@ constexpr std::uint32_t kSubsystems = SDL_INIT_VIDEO | SDL_INIT_EVENTS;
 bool Named(const char* variable) {
   const char* value = std::getenv(variable);
   return value && *value;
+}
+
+// Drivers that open a "window" nobody can see. SDL falls back to them when no display is
+// reachable; unless someone asked for one by name, a player would wait in front of nothing.
+bool DrawsNowhere(const char* driver) {
+  const std::string name = driver ? driver : "";
+  return name == "offscreen" || name == "dummy";
+}
+
+bool DriverRequested() {
+  const char* hint = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+  return hint && *hint;
 }
 
 std::optional<int> ButtonIndex(Uint8 button) {
@@ -76,6 +89,13 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowOptions& options, std::st
     return nullptr;
   };
   if (SDL_InitSubSystem(kSubsystems) != 0) return fail("cannot start the video system");
+  if (DrawsNowhere(SDL_GetCurrentVideoDriver()) && !DriverRequested()) {
+    if (error)
+      *error = std::string("no display found (DISPLAY and WAYLAND_DISPLAY reach no screen; SDL chose its '") +
+               SDL_GetCurrentVideoDriver() + "' driver, which shows nothing)";
+    SDL_QuitSubSystem(kSubsystems);
+    return nullptr;
+  }
   // From here the destructor gives the subsystems back.
   std::unique_ptr<SdlWindow> self(new SdlWindow());
   self->window_.reset(SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
@@ -168,6 +188,10 @@ void SdlWindow::OnFinger(const SDL_TouchFingerEvent& event) {
 }
 
 void SdlWindow::OnKey(const SDL_KeyboardEvent& event) {
+  if (event.type == SDL_KEYDOWN && !event.repeat) {
+    if (event.keysym.sym == SDLK_ESCAPE) input_.backRequested = true;
+    if (event.keysym.sym == SDLK_q && (event.keysym.mod & KMOD_CTRL)) input_.quitRequested = true;
+  }
   const auto key = KeyOf(event.keysym.sym);
   if (!key) return;
   InputSample sample;
@@ -186,7 +210,7 @@ const WindowInput& SdlWindow::PollInput() {
   // Fingers lifted last frame go; the rest carry over with fresh flags.
   std::erase_if(input_.fingers, [](const Finger& f) { return f.up; });
   for (Finger& finger : input_.fingers) finger.down = false;
-  input_.quitRequested = input_.resized = input_.focusLost = input_.focusGained = false;
+  input_.quitRequested = input_.backRequested = input_.resized = input_.focusLost = input_.focusGained = false;
   input_.pointerDown = input_.pointerUp = false;
   input_.wheel = {};
   input_.samples.clear();

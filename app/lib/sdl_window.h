@@ -44,7 +44,8 @@ struct InputSample {
 // touches into mouse events, the first finger; `samples` leave those copies out, since the engine
 // makes its pointer from touches itself.
 struct WindowInput {
-  bool quitRequested = false;
+  bool quitRequested = false;  // the window was closed or Ctrl+Q pressed
+  bool backRequested = false;  // Escape went down: the game's "back" (pause, or leave)
   bool resized = false;
   bool focusLost = false, focusGained = false;
   engine::Vec2 pointer;

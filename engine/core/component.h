@@ -98,7 +98,13 @@ class Component : public Object {
 template <class T>
 bool IsA(const Component& c) {
   std::int8_t& cell = component_types::Cell(c.classId(), component_types::QueryId<T>());
-  if (cell < 0) cell = dynamic_cast<const T*>(&c) != nullptr ? 1 : 0;
+  if (cell < 0) {
+    if constexpr (std::is_base_of_v<T, Component>) {
+      cell = 1;  // every component is one of its own bases
+    } else {
+      cell = dynamic_cast<const T*>(&c) != nullptr ? 1 : 0;
+    }
+  }
   return cell == 1;
 }
 

@@ -4,6 +4,7 @@
 #include "game/presentation/camera_fitter.h"
 #include "game/presentation/camera_slide_controller.h"
 #include "game/presentation/logo_animation.h"
+#include "game/presentation/sound_toggle.h"
 #include "game/presentation/sounds_controller.h"
 #include "game/presentation/soundtrack.h"
 #include "game/presentation/tween_animator.h"
@@ -15,6 +16,7 @@ namespace game {
 void RegisterPresentationComponents() {
   engine::ComponentRegistry::Register<TweenAnimator>();
   engine::ComponentRegistry::Register<SoundsController>();
+  engine::ComponentRegistry::Register<SoundToggle>();
   engine::ComponentRegistry::Register<Soundtrack>();
   engine::ComponentRegistry::Register<ZPosCorrector>();
   engine::ComponentRegistry::Register<LogoAnimation>();

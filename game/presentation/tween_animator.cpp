@@ -31,6 +31,7 @@ void TweenData::Fields(engine::FieldVisitor& v) {
   v.Field("duration", duration);
   v.Field("delay", delay);
   v.Field("loopCount", loopCount);
+  v.Field("loopType", loopType);
   v.Field("easeType", easeType);
 }
 
@@ -138,7 +139,7 @@ bool TweenAnimator::StartAlpha(const TweenData& d) {
 }
 
 void TweenAnimator::Configure(engine::Tween tween, const TweenData& d) {
-  tween.SetEase(d.easeType).SetDelay(d.delay).SetLoops(d.loopCount);
+  tween.SetEase(d.easeType).SetDelay(d.delay).SetLoops(d.loopCount, d.loopType);
 }
 
 void TweenAnimator::ScheduleCompleteEvent(int index, float seconds) {

@@ -8,6 +8,7 @@
 #include "engine/core/math.h"
 #include "engine/core/object.h"
 #include "engine/tween/ease.h"
+#include "engine/tween/tween.h"
 
 namespace engine {
 class CanvasGroup;
@@ -41,6 +42,7 @@ struct TweenData {
   float duration = 1;
   float delay = 0;
   std::int32_t loopCount = 1;
+  engine::LoopType loopType = engine::LoopType::Restart;  // Yoyo plays back and forth (a shake)
   engine::Ease easeType = engine::Ease::OutQuart;
 
   void Fields(engine::FieldVisitor& v);

@@ -1,9 +1,12 @@
 #include "game/projects/track.h"
 
+#include <string>
+
 #include "engine/core/game_object.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/sprite_renderer.h"
+#include "game/projects/rail_pieces.h"
 #include "game/world/station.h"
 
 namespace game {
@@ -23,6 +26,47 @@ void Track::Fields(engine::FieldVisitor& v) {
   v.Field("startedBuilding", startedBuilding);
   v.Field("trackBuilt", trackBuilt);
   v.Field("questCompleted", questCompleted);
+  v.Field("railPieceSprite", railPieceSprite);
+  v.Field("railPieceSize", railPieceSize);
+  v.Field("railPieceSpacing", railPieceSpacing);
+  v.Field("railPieceOrder", railPieceOrder);
+}
+
+void Track::Awake() {
+  if (objectsAppearWithTrack.empty() && !railPieceSprite.empty()) LayPieces();
+}
+
+std::vector<engine::Vec2> Track::PieceLine() const {
+  const engine::Transform& self = transform();
+  auto local = [&self](engine::Vec2 world) {
+    const engine::Vec3 p = self.InverseTransformPoint({world.x, world.y, 0});
+    return engine::Vec2{p.x, p.y};
+  };
+  std::vector<engine::Vec2> line;
+  if (trackSteps.size() >= 2) {
+    for (const engine::Vec2 step : trackSteps) line.push_back(local(step));
+  } else if (trackSprite && trackSprite->mesh.points.size() >= 2) {
+    line = trackSprite->mesh.points;
+  } else if (connectedSite0 && connectedSite1) {
+    const engine::Vec3 a = connectedSite0->transform().position(), b = connectedSite1->transform().position();
+    line = {local({a.x, a.y}), local({b.x, b.y})};
+  }
+  return line;
+}
+
+void Track::LayPieces() {
+  const std::vector<engine::Vec2> line = PieceLine();
+  int index = 0;
+  for (const RailPiece& piece : LayRailPieces(line, railPieceSpacing)) {
+    engine::GameObject* object = engine::CreateGameObject("Rail" + std::to_string(index++), &transform());
+    object->transform().localPosition = {piece.position.x, piece.position.y, 0};
+    object->transform().localEulerAngles = {0, 0, piece.angle};
+    auto* sprite = object->AddComponent<engine::SpriteRenderer>();
+    sprite->sprite = railPieceSprite;
+    sprite->size = railPieceSize;
+    sprite->sortingOrder = railPieceOrder;
+    objectsAppearWithTrack.emplace_back(sprite);
+  }
 }
 
 // Each mesh renderer owns its colour already, so no material copy is needed for the tinting to

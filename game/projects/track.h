@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -36,10 +37,18 @@ class Track : public engine::Component {
   bool startedBuilding = false;
   bool trackBuilt = false;
   bool questCompleted = false;
+  // Rail pieces laid along the track's way points when the level places none of its own; no
+  // sprite, no pieces.
+  std::string railPieceSprite;
+  engine::Vec2 railPieceSize{0.56f, 0.44f};
+  float railPieceSpacing = 0.44f;
+  std::int32_t railPieceOrder = -1;
 
   static constexpr float kPreviewAlpha = 0.35f;
 
   void Fields(engine::FieldVisitor& v) override;
+  // Lays the rail pieces, before the first frame hides or shows them.
+  void Awake() override;
   void Start() override;
 
   void TrackBuilt();
@@ -57,6 +66,10 @@ class Track : public engine::Component {
 
  private:
   void SetDecorationAlpha(float alpha);
+  // The line pieces are laid on, in the track's own space: its way points, else its drawn line,
+  // else straight from station to station.
+  std::vector<engine::Vec2> PieceLine() const;
+  void LayPieces();
   mutable std::vector<engine::Vec2> reversedSteps_;
 };
 

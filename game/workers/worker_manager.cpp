@@ -8,6 +8,8 @@
 #include "engine/core/runtime.h"
 #include "engine/serial/scene_files.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/presentation/sounds_controller.h"
 #include "game/progression/items_manager.h"
@@ -29,11 +31,27 @@ void WorkerManager::Fields(engine::FieldVisitor& v) {
   v.Field("workersBought", workersBought);
   v.Field("resourcesCarried", resourcesCarried);
   v.Field("workerCount", workerCount);
+  v.Field("buyButton", buyButton);
 }
 
 void WorkerManager::Start() {
   ShowWorkerCount();
   ShowNextWorkerPrice();
+}
+
+bool WorkerManager::CanBuyWorker() const {
+  if (workersBought < 0 || static_cast<std::size_t>(workersBought) >= workerPrices.size()) return false;
+  const auto* money = PlayerMoney::instance();
+  return money && money->playerCurrentMoney >= workerPrices[static_cast<std::size_t>(workersBought)];
+}
+
+void WorkerManager::Update() {
+  if (!buyButton) return;
+  // The button stays tappable: a tap on a greyed one still tells the child why nothing happens.
+  const bool usable = CanBuyWorker();
+  if (auto* image = buyButton->GetComponent<engine::Image>())
+    image->color = usable ? engine::Color{1, 1, 1, 1} : kGreyedTint;
+  if (auto* group = buyButton->GetComponent<engine::CanvasGroup>()) group->alpha = usable ? 1 : kGreyedAlpha;
 }
 
 void WorkerManager::ShowWorkerCount() {
@@ -78,7 +96,11 @@ Worker* WorkerManager::SpawnAndAssignWorker(StationWorkerManager* assignTo, engi
 }
 
 void WorkerManager::BuyWorker() {
-  if (workersBought < 0 || static_cast<std::size_t>(workersBought) >= workerPrices.size()) return;
+  if (workersBought < 0 || static_cast<std::size_t>(workersBought) >= workerPrices.size()) {
+    // Sold out: the greyed button still answers a tap, softly.
+    if (auto* sounds = SoundsController::instance()) sounds->PlayOneShot(PlayerMoney::kRefusedCue);
+    return;
+  }
   auto* money = PlayerMoney::instance();
   if (!money || !money->TryPaying(workerPrices[static_cast<std::size_t>(workersBought)])) return;
   if (auto* sounds = SoundsController::instance()) sounds->PlayOneShot(kBuyCue);

@@ -34,11 +34,19 @@ class WorkerManager : public MonoSingleton<WorkerManager> {
   std::int32_t workersBought = 0;
   std::int32_t resourcesCarried = 0;     // units delivered by workers in this level
   std::int32_t workerCount = 0;          // workers created here minus workers fired
+  // The buy button: greyed (its image tinted, its group faded) while the next worker is out of reach.
+  engine::Ref<engine::GameObject> buyButton;
 
   static constexpr const char* kBuyCue = "GT-buy-worker";
+  static constexpr engine::Color kGreyedTint{0.62f, 0.62f, 0.62f, 1};
+  static constexpr float kGreyedAlpha = 0.6f;
 
   void Fields(engine::FieldVisitor& v) override;
   void Start() override;
+  // Keeps the buy button's look in step with the purse.
+  void Update() override;
+  // A next worker is on sale and the player has its price.
+  bool CanBuyWorker() const;
 
   // Creates a worker (the next selected special worker, else the ordinary one) at spawnPosition,
   // assigns it to assignTo's station and sends it there. Null when the template cannot be built.

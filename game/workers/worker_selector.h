@@ -16,7 +16,9 @@ class WorkerSelector : public engine::Component {
   RB_COMPONENT(WorkerSelector)
 
  public:
-  engine::Ref<engine::Image> selectionImage;  // the ring that shows the worker can be picked
+  // The ring that shows the worker can be picked. A ground marker at the worker's feet, so it is
+  // a sprite drawn behind the worker (an interface image would be drawn across its face).
+  engine::Ref<engine::Component> selectionImage;
   bool pointerIsOver = false;
   bool buttonDown = false;
   engine::Ref<Worker> worker;  // on the same object, found at set-up

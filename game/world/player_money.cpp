@@ -4,6 +4,7 @@
 
 #include "engine/ui/text.h"
 #include "game/flow/tutorial_controller.h"
+#include "game/presentation/sounds_controller.h"
 #include "game/presentation/tween_animator.h"
 
 namespace game {
@@ -30,6 +31,8 @@ void PlayerMoney::AddMoney(int amount) {
 bool PlayerMoney::TryPaying(int amount) {
   if (!TryPay(amount)) {
     if (bgTween) bgTween->PerformTween(0);
+    // A gentle "not yet" so a tap that buys nothing is still answered.
+    if (auto* sounds = SoundsController::instance()) sounds->PlayOneShot(kRefusedCue);
     return false;
   }
   ShowBalance();

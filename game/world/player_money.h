@@ -22,7 +22,9 @@ class PlayerMoney : public MonoSingleton<PlayerMoney>, public CoinBalance {
  public:
   std::int32_t startingAmout = 0;
   engine::Ref<engine::Text> moneyAmount;
-  engine::Ref<TweenAnimator> bgTween;  // entry 0 plays when a payment is refused
+  engine::Ref<TweenAnimator> bgTween;  // entry 0 plays when a payment is refused (the counter shakes)
+
+  static constexpr const char* kRefusedCue = "GT-not-enough-coins";
 
   void Fields(engine::FieldVisitor& v) override;
   void Start() override;

@@ -121,6 +121,8 @@ void Station::OnPointerExit(const engine::PointerEventData&) {
 
 void Station::OnPointerDown(const engine::PointerEventData&) {
   if (stationCanvas && stationCanvas->IsSelectionMenuShown()) return;
+  // Choosing a track's far end is not the moment to pick workers up.
+  if (auto* stations = StationManager::instance(); stations && stations->TrackPlanningActive()) return;
   gatherWorkers = true;
 }
 
@@ -129,6 +131,11 @@ void Station::OnPointerUp(const engine::PointerEventData&) { gatherWorkers = fal
 void Station::OnPointerClick(const engine::PointerEventData&) {
   if (!workerPickupAllowed) return;
   if (!stationSelectableForTracks) {
+    // While a far end is chosen only the highlighted stations answer; any other tap gives up.
+    if (auto* stations = StationManager::instance(); stations && stations->TrackPlanningActive()) {
+      stations->CancelTrackPlanning();
+      return;
+    }
     if (stationCanvas) stationCanvas->OpenSelectionMenu();
   } else if (!canStartRailroadProject) {
     // A station still highlighted for the other network has no track to offer on this one.

@@ -1,5 +1,6 @@
 #include "game/world/station_canvas.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/core/component_registry.h"
@@ -7,10 +8,12 @@
 #include "engine/render/animator.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/presentation/sounds_controller.h"
 #include "game/projects/railroad_project.h"
 #include "game/projects/track_controller.h"
+#include "game/world/menu_placement.h"
 #include "game/world/selection_menu.h"
 #include "game/world/station.h"
 #include "game/world/station_manager.h"
@@ -58,6 +61,8 @@ void StationCanvas::OpenSelectionMenu() {
     CloseSelectionMenu();
     return;
   }
+  // A station with nothing to build (a mushroom patch) would open an empty panel.
+  if (selectionMenu && !selectionMenu->HasChoices()) return;
   if (auto* sounds = SoundsController::instance()) sounds->PlayOneShot(kClickCue);
   if (auto* stations = StationManager::instance()) stations->CloseAllSelectionMenus();
   if (selectionMenu) {
@@ -122,6 +127,27 @@ void StationCanvas::StationSelectedForRailroadBuilding() {
                                     : static_cast<const Project*>(start->railroadProject.get());
   if (confirmArrowImage) confirmArrowImage->sprite = aqueduct ? aqueductImage : railroadImage;
   if (project) ShowTrackCost(project->resourcesToBuild);
+  KeepConfirmArrowInView();
+}
+
+void StationCanvas::KeepConfirmArrowInView() {
+  auto* arrow = confirmArrow ? confirmArrow->GetComponent<engine::RectTransform>() : nullptr;
+  engine::Vec2 viewMin, viewMax;
+  if (!arrow || !SelectionMenu::ViewInCanvasUnits(transform(), viewMin, viewMax)) return;
+  if (!confirmArrowHome_) confirmArrowHome_ = arrow->anchoredPosition();
+  // The box of the arrow with every shown child (its cost sign), around the authored place.
+  const engine::Vec2 home = *confirmArrowHome_;
+  engine::Vec2 low = home - arrow->sizeDelta() * 0.5f, high = home + arrow->sizeDelta() * 0.5f;
+  for (engine::GameObject* child : confirmArrow->transform().children()) {
+    const auto* rect = child->GetComponent<engine::RectTransform>();
+    if (!rect || !child->activeSelf()) continue;
+    const engine::Vec2 at = home + rect->anchoredPosition(), half = rect->sizeDelta() * 0.5f;
+    low = {std::min(low.x, at.x - half.x), std::min(low.y, at.y - half.y)};
+    high = {std::max(high.x, at.x + half.x), std::max(high.y, at.y + half.y)};
+  }
+  const engine::Vec2 centre = (low + high) * 0.5f;
+  const engine::Vec2 kept = KeepBoxInside(centre, high - low, viewMin, viewMax, kArrowMargin);
+  arrow->SetAnchoredPosition(home + (kept - centre));
 }
 
 void StationCanvas::ShowTrackCost(const ResourceCountMap& cost) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -55,6 +56,8 @@ class StationCanvas : public engine::Component {
   // The warning pulses from this long after it turns red, for kPulseSeconds.
   static constexpr double kPulseDelaySeconds = 2.5;
   static constexpr double kPulseSeconds = 7;
+  // Canvas units kept free between the confirm arrow's cost sign and the screen's edges.
+  static constexpr float kArrowMargin = 24;
 
   void Fields(engine::FieldVisitor& v) override;
   void Start() override;
@@ -74,6 +77,10 @@ class StationCanvas : public engine::Component {
   void StopPulsate();
   static void SetPulsate(engine::GameObject* object, bool on);
   void ShowTrackCost(const ResourceCountMap& cost);
+  // Keeps the confirm arrow and its cost sign inside the screen, from the arrow's authored place.
+  void KeepConfirmArrowInView();
+
+  std::optional<engine::Vec2> confirmArrowHome_;  // the arrow's authored anchored position
 };
 
 // Registers StationCanvas and SelectionMenu with the component registry.

@@ -7,6 +7,9 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
+#include "engine/core/time.h"
+#include "engine/input/event_system.h"
+#include "engine/input/input.h"
 #include "engine/render/animator.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/serial/scene_files.h"
@@ -97,6 +100,23 @@ void StationManager::Start() {
   }
 }
 
+void StationManager::Update() {
+  // A tap on open ground while a far end is being chosen gives up the plan. Taps on stations
+  // and buttons were delivered before this hook and decide for themselves; the tap that began
+  // the plan (this frame) does not count.
+  if (!TrackPlanningActive() || *planningSinceFrame_ >= engine::Time::frameCount) return;
+  if (!engine::Input::state().pointerUp() || engine::EventSystem::current().hovered()) return;
+  CancelTrackPlanning();
+}
+
+bool StationManager::TrackPlanningActive() const { return planningSinceFrame_.has_value(); }
+
+void StationManager::CancelTrackPlanning() {
+  if (auto* tracks = TrackController::instance()) tracks->startStationOfCurrentProject.reset();
+  TurnOffCanStartRailroadProject();
+  ReturnStationsToDefault();
+}
+
 Station* StationManager::GetClosestStation(engine::Vec2 currentPos) const {
   Station* best = nullptr;
   float distance = std::numeric_limits<float>::infinity();
@@ -147,6 +167,7 @@ void StationManager::UpdateAllStationWorkerCount() {
 
 void StationManager::HighlightAllStationsThatCanBeConnected(Station* startStation, bool scenarioTrack) {
   if (cover) cover->SetActive(true);
+  planningSinceFrame_ = engine::Time::frameCount;
   const auto* tracks = TrackController::instance();
   if (!tracks) return;
   for (Station* station : tracks->GetStationsWhereTrackCanBeBuilt(startStation, scenarioTrack)) {
@@ -167,6 +188,7 @@ void StationManager::RailroadBuildStationChanged() {
 
 void StationManager::ReturnStationsToDefault() {
   if (cover) cover->SetActive(false);
+  planningSinceFrame_.reset();
   for (Station* station : Live()) {
     SetStationSorting(*station, kDefaultLayer, 0);
     station->stationSelectableForTracks = false;

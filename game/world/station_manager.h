@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,6 +35,8 @@ class StationManager : public MonoSingleton<StationManager> {
   void Fields(engine::FieldVisitor& v) override;
   // The special-station swap.
   void Start() override;
+  // A tap on open ground cancels the choice of a track's far end.
+  void Update() override;
 
   // Ties go to the earlier station; allStations must not be empty.
   Station* GetClosestStation(engine::Vec2 currentPos) const;
@@ -47,6 +51,10 @@ class StationManager : public MonoSingleton<StationManager> {
   void RailroadBuildStationChanged();
   void ReturnStationsToDefault();
   void TurnOffCanStartRailroadProject();
+  // A far end is being chosen: from the highlight until the stations return to default.
+  bool TrackPlanningActive() const;
+  // Gives up the track being planned: highlights, preview and start station are cleared.
+  void CancelTrackPlanning();
 
   // Puts a copy of the special template in the old station's place; the new station or null.
   Station* SwitchStations(const std::string& specialStationObj, Station* stationToReplace);
@@ -60,6 +68,8 @@ class StationManager : public MonoSingleton<StationManager> {
   void CopyRailroadProject(Station* stationToReplace, Station* newStation);
   void CopyAquaductProject(Station* stationToReplace, Station* newStation);
   std::vector<Station*> Live() const;
+
+  std::optional<std::int64_t> planningSinceFrame_;  // frame the highlight began
 };
 
 }  // namespace game

@@ -189,6 +189,26 @@ TEST_F(SdlWindowTest, QuitIsReportedForOneFrame) {
   EXPECT_FALSE(window->PollInput().quitRequested);
 }
 
+TEST_F(SdlWindowTest, CtrlQQuitsAndEscapeAsksForBack) {
+  struct Case {
+    SDL_Keycode key;
+    Uint16 mod;
+    bool quit, back;
+  };
+  for (const Case& c : {Case{SDLK_q, KMOD_LCTRL, true, false}, Case{SDLK_q, KMOD_NONE, false, false},
+                        Case{SDLK_ESCAPE, KMOD_NONE, false, true}}) {
+    SDL_Event event{};
+    event.type = SDL_KEYDOWN;
+    event.key.keysym.sym = c.key;
+    event.key.keysym.mod = c.mod;
+    Push(event);
+    const app::WindowInput& input = window->PollInput();
+    EXPECT_EQ(input.quitRequested, c.quit) << c.key;
+    EXPECT_EQ(input.backRequested, c.back) << c.key;
+  }
+  EXPECT_FALSE(window->PollInput().backRequested);  // one frame only
+}
+
 TEST(SdlWindowDisplayTest, NoDisplayIsNamedSoNoWindowIsAvailable) {
   auto saved = [](const char* name) -> std::optional<std::string> {
     const char* value = std::getenv(name);

@@ -6,8 +6,12 @@
 #include "engine/audio/audio_clips.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/log.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/presentation/sounds_controller.h"
+#include "game/presentation/tween_animator.h"
 #include "game/progression/items_manager.h"
 #include "game/workers/worker_status.h"
 #include "game/world/player_money.h"
@@ -135,6 +139,54 @@ TEST_F(RosterTest, ARefusedPaymentBuysNothing) {
   EXPECT_EQ(roster->workersBought, 0);
   EXPECT_EQ(roster->workerCount, 0);
   EXPECT_TRUE(roster->startingStation->stationWorkerManager->assignedWorkers.empty());
+}
+
+TEST_F(RosterTest, ABuyButtonOutOfReachLooksGreyedAndATapOnItShakesThePurseWithASoftNo) {
+  auto* money = engine::CreateGameObject("Money")->AddComponent<PlayerMoney>();
+  money->startingAmout = 9;
+  auto* purse = engine::CreateGameObject("Purse");
+  auto* purseRect = purse->AddComponent<engine::RectTransform>();
+  money->bgTween = purse->AddComponent<TweenAnimator>();
+  TweenData shake;
+  shake.move = true;
+  shake.position = {12, 0, 0};
+  shake.duration = 0.05f;
+  shake.loopCount = 2;
+  shake.loopType = engine::LoopType::Yoyo;
+  money->bgTween->data = {shake};
+  auto* button = engine::CreateGameObject("BuyWorker");
+  auto* image = button->AddComponent<engine::Image>();
+  auto* group = button->AddComponent<engine::CanvasGroup>();
+  roster->buyButton = button;
+  roster->workerPrices = {10};
+  roster->startingStation = AddStation("S", {0, 0});
+  engine::AudioSource* sound = PurchaseSounds();
+  engine::AudioClips::Add({PlayerMoney::kRefusedCue, 0.5, ""});
+  SoundsController::instance()->allSounds.push_back(PlayerMoney::kRefusedCue);
+  Tick();
+  EXPECT_FLOAT_EQ(group->alpha, WorkerManager::kGreyedAlpha);
+  EXPECT_EQ(image->color, WorkerManager::kGreyedTint);
+
+  roster->BuyWorker();
+  EXPECT_EQ(sound->oneShotsPlaying(), 1u) << "the refusal cue, not the purchase";
+  EXPECT_EQ(roster->workersBought, 0);
+  Tick();
+  EXPECT_GT(purseRect->anchoredPosition().x, 0) << "the purse shakes";
+  for (int i = 0; i < 10; ++i) Tick();
+  EXPECT_NEAR(purseRect->anchoredPosition().x, 0, 1e-3) << "and comes back to rest";
+
+  money->AddMoney(1);
+  Tick();
+  EXPECT_FLOAT_EQ(group->alpha, 1);
+  EXPECT_EQ(image->color, (engine::Color{1, 1, 1, 1}));
+  roster->BuyWorker();
+  EXPECT_EQ(roster->workersBought, 1);
+  Tick();
+  EXPECT_FLOAT_EQ(group->alpha, WorkerManager::kGreyedAlpha) << "the price list is used up";
+  for (int i = 0; i < 60; ++i) Tick();  // the cues of the purchase die away
+  roster->BuyWorker();
+  EXPECT_EQ(sound->oneShotsPlaying(), 1u) << "a tap on the sold-out button is answered too";
+  EXPECT_EQ(roster->workersBought, 1);
 }
 
 TEST_F(RosterTest, FiringPrefersOrdinaryWorkers) {

@@ -99,6 +99,8 @@ class StationCanvasTest : public ::testing::Test {
     grow.duration = 0.2f;
     menu->animator->data = {grow};
     rig.canvas->selectionMenu = menu;
+    // Something to choose: an empty menu is never opened.
+    engine::CreateGameObject("Choice", &rig.menu->transform())->AddComponent<engine::Button>();
 
     auto* bg = engine::CreateGameObject("WorkerBG", &canvasObject->transform());
     rig.workerBG = bg->AddComponent<engine::Image>();

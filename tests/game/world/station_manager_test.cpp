@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/runtime.h"
+#include "engine/input/input.h"
 #include "engine/render/animator.h"
 #include "engine/render/render_components.h"
 #include "engine/render/sprite_renderer.h"
@@ -16,6 +17,7 @@
 #include "game/progression/items_manager.h"
 #include "game/projects/project_components.h"
 #include "game/workers/worker_manager.h"
+#include "game/world/selection_menu.h"
 #include "game/world/shortcut_controller.h"
 #include "game/world/station_canvas.h"
 #include "game/world/world_components.h"
@@ -306,6 +308,38 @@ TEST_F(TrackPlanningTest, AClickIsIgnoredWhilePickUpIsSwitchedOff) {
   b.station->workerPickupAllowed = false;
   b.station->OnPointerClick({});
   EXPECT_FALSE(b.station->canStartRailroadProject);
+}
+
+TEST_F(TrackPlanningTest, WhileAFarEndIsChosenOnlyTargetsAnswerAndAnyOtherTapGivesUp) {
+  auto* menu = LevelBuilder::Child(c.canvas->gameObject(), "Menu")->AddComponent<SelectionMenu>();
+  menu->gameObject()->SetActive(false);
+  c.canvas->selectionMenu = menu;
+  StationManager* stations = StationManager::instance();
+  auto expectGivenUp = [&](const char* how) {
+    EXPECT_FALSE(stations->TrackPlanningActive()) << how;
+    EXPECT_FALSE(stations->cover->activeSelf()) << how;
+    EXPECT_FALSE(b.station->stationSelectableForTracks) << how;
+    EXPECT_EQ(TrackController::instance()->startStationOfCurrentProject.get(), nullptr) << how;
+  };
+
+  a.railroad->ProjectSelected();
+  b.station->OnPointerClick({});  // B chosen, then a tap on a station that is no target
+  c.station->OnPointerClick({});
+  EXPECT_FALSE(c.canvas->IsSelectionMenuShown()) << "no menu opens over the dimmed screen";
+  EXPECT_FALSE(b.station->canStartRailroadProject);
+  expectGivenUp("tap on another station");
+
+  a.railroad->ProjectSelected();
+  RunFrames(runtime, 1);
+  c.station->OnPointerDown({});
+  EXPECT_FALSE(c.station->gatherWorkers) << "no workers are picked up meanwhile";
+  engine::Input::FeedPointer({5, 5}, true);
+  RunFrames(runtime, 1);
+  EXPECT_TRUE(stations->TrackPlanningActive()) << "a press alone changes nothing";
+  engine::Input::FeedPointer({5, 5}, false);
+  RunFrames(runtime, 1);
+  expectGivenUp("tap on open ground");
+  EXPECT_TRUE(a.station->currentProjects.empty());
 }
 
 TEST(ShortcutControllerTest, ReplacedShortcutsMoveToTheEndFirstEndsFirst) {
