@@ -169,6 +169,13 @@ TEST(FinishCanvasTrainsTest, TrainFiguresAreCountedAndReportedOnlyInLevelsWithTr
     EXPECT_EQ(SavedData::GetInt("TrainsBought", 0), withTrains ? 1 : 0);
     EXPECT_EQ(testing::FlowParts::Hits("el=WorkersBought&ev=2"), withTrains ? 1 : 0);
     EXPECT_EQ(testing::FlowParts::Hits("el=TrainsBought&ev=1"), withTrains ? 1 : 0);
+    if (!withTrains) continue;
+    // The train figures come between the won play time and the multi-worker count.
+    std::vector<std::string> labels;
+    for (const auto& hit : *Plumkin::GoogleAnalytics::url_stack)
+      for (const char* label : {"el=WinPlayTime", "el=WorkersBought", "el=TrainsBought", "el=MultiWorkerSelected"})
+        if (hit.url.find(label) != std::string::npos) labels.emplace_back(label + 3);
+    EXPECT_EQ(labels, (std::vector<std::string>{"WinPlayTime", "WorkersBought", "TrainsBought", "MultiWorkerSelected"}));
   }
 }
 
