@@ -10,6 +10,7 @@
 #include "game/projects/project.h"
 #include "game/projects/track.h"
 #include "game/projects/track_controller.h"
+#include "game/projects/train_controller.h"
 #include "game/workers/worker_manager.h"
 #include "game/world/advanced_resource_site.h"
 #include "game/world/mushroom_station.h"
@@ -99,11 +100,13 @@ void CheckObjective(const LevelFacts& facts, std::vector<std::string>& out) {
   }
   const std::string& a = facts.objectiveStation0;
   const std::string& b = facts.objectiveStation1;
+  if (facts.hasMoneyObjective && !facts.hasTrains)
+    out.push_back("MoneyGatheringObjective: the level has no TrainController, so no coins are collected to win it");
   if (a.empty() && b.empty()) {
-    if (!facts.hasObjectiveStation)
+    if (!facts.hasObjectiveStation && !facts.hasMoneyObjective)
       out.push_back(
-          "GameObjective names no stations (station0, station1) and no station holds an objective, so "
-          "the level can never be won");
+          "GameObjective names no stations (station0, station1), no station holds an objective and there "
+          "is no money target, so the level can never be won");
   } else if (a.empty() || b.empty()) {
     out.push_back("GameObjective names only " + std::string(a.empty() ? "station1 '" + b : "station0 '" + a) +
                   "'; a route objective needs both station0 and station1");
@@ -184,6 +187,8 @@ LevelFacts CollectLevelFacts() {
     for (const auto& track : tracks->tracks)
       if (track && track->connectedSite0 && track->connectedSite1)
         facts.rails.push_back({PathOf(track->connectedSite0.get()), PathOf(track->connectedSite1.get())});
+  facts.hasMoneyObjective = engine::FindObjectOfType<game::MoneyGatheringObjective>(true) != nullptr;
+  facts.hasTrains = engine::FindObjectOfType<game::TrainController>(true) != nullptr;
   if (auto* objective = engine::FindObjectOfType<game::GameObjective>(true)) {
     facts.hasObjective = true;
     facts.objectiveStation0 = PathOf(objective->station0.get());

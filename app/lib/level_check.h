@@ -38,6 +38,8 @@ struct LevelFacts {
   bool hasObjective = false;
   std::string objectiveStation0, objectiveStation1;  // empty when not set
   bool hasObjectiveStation = false;                  // an ObjectiveProject or a MushroomStation
+  bool hasMoneyObjective = false;                    // a MoneyGatheringObjective
+  bool hasTrains = false;                            // a TrainController: trains collect the coins
 };
 
 // Every mistake in the facts, one readable line each, in a stable order; empty when sound.

@@ -9,6 +9,7 @@
 #include "game/flow/finish_canvas.h"
 #include "game/projects/project.h"
 #include "game/projects/track_controller.h"
+#include "game/projects/train_controller.h"
 #include "game/workers/worker_manager.h"
 #include "game/world/player_money.h"
 #include "game/world/resource_site.h"
@@ -32,6 +33,10 @@ std::vector<LevelStatistics::Increase> LevelStatistics::Increases() const {
   if (hasTracks) {
     out.push_back({"RailroadsBuilt", railroadsBuilt});
     out.push_back({"AqueductsBuilt", aqueductsBuilt});
+  }
+  if (hasTrains) {
+    out.push_back({"TrainTraveledTimes", trainTraveledTimes});
+    out.push_back({"TrainsBought", trainsBought});
   }
   if (hasMoney) out.push_back({"CoinsCollected", coinsCollected});
   out.push_back({"StationsBuilt", stationsBuilt});
@@ -70,6 +75,11 @@ LevelStatistics Analytics::CollectStatistics() {
     s.railroadsBuilt = tracks->railroadsBuilt;
     s.aqueductsBuilt = tracks->aqueducksBuilt;
   }
+  if (auto* trains = TrainController::instance()) {
+    s.hasTrains = true;
+    s.trainTraveledTimes = trains->GetTrainTraveledTimes();
+    s.trainsBought = trains->trainsBought;
+  }
   if (auto* money = PlayerMoney::instance()) {
     s.hasMoney = true;
     s.coinsCollected = money->moneyGathered;
@@ -88,11 +98,12 @@ void Analytics::AddToLifetimeStatistics(const LevelStatistics& level) {
 void Analytics::TrackFinishedMatch(bool won) {
   if (tracked_) return;
   tracked_ = true;
-  AddToLifetimeStatistics(CollectStatistics());
-  TrackLevelEvents(won);
+  const LevelStatistics level = CollectStatistics();
+  AddToLifetimeStatistics(level);
+  TrackLevelEvents(won, level);
 }
 
-void Analytics::TrackLevelEvents(bool won) {
+void Analytics::TrackLevelEvents(bool won, const LevelStatistics& level) {
   const std::int32_t playTime = RoundedSeconds(engine::Time::time - startTime);
   const std::string& scene = sceneName;
   GoogleAnalytics::TrackEvent("Balance", scene, "PlayTime", playTime);
@@ -100,6 +111,10 @@ void Analytics::TrackLevelEvents(bool won) {
     const auto* finish = FinishCanvas::instance();
     GoogleAnalytics::TrackEvent("Balance", scene, "StartEarned", finish ? finish->GetStarsEarned() : 0);
     GoogleAnalytics::TrackEvent("Balance", scene, "WinPlayTime", playTime);
+  }
+  if (level.hasTrains) {
+    GoogleAnalytics::TrackEvent("Balance", scene, "WorkersBought", level.workersBought);
+    GoogleAnalytics::TrackEvent("Balance", scene, "TrainsBought", level.trainsBought);
   }
   const auto* stations = StationManager::instance();
   GoogleAnalytics::TrackEvent("Balance", scene, "MultiWorkerSelected", stations && stations->multiworkerUsed ? 1 : 0);

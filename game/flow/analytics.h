@@ -16,6 +16,9 @@ struct LevelStatistics {
   std::int32_t railroadsBuilt = 0;
   std::int32_t aqueductsBuilt = 0;
   bool hasTracks = false;
+  std::int32_t trainTraveledTimes = 0;
+  std::int32_t trainsBought = 0;
+  bool hasTrains = false;
   std::int32_t coinsCollected = 0;
   bool hasMoney = false;
   std::int32_t stationsBuilt = 0;
@@ -53,7 +56,7 @@ class Analytics : public MonoSingleton<Analytics> {
   static void AddToLifetimeStatistics(const LevelStatistics& level);
 
  private:
-  void TrackLevelEvents(bool won);
+  void TrackLevelEvents(bool won, const LevelStatistics& level);
   bool tracked_ = false;
 };
 

@@ -82,8 +82,20 @@ const CheckCase kCases[] = {
      {}},
     {"NothingToWin",
      [](LevelFacts& f) { f.objectiveStation0 = f.objectiveStation1 = ""; },
-     {"GameObjective names no stations (station0, station1) and no station holds an objective, so the level can "
-      "never be won"}},
+     {"GameObjective names no stations (station0, station1), no station holds an objective and there is no money "
+      "target, so the level can never be won"}},
+    {"AMoneyTargetThatTrainsCollect",
+     [](LevelFacts& f) {
+       f.objectiveStation0 = f.objectiveStation1 = "";
+       f.hasMoneyObjective = f.hasTrains = true;
+     },
+     {}},
+    {"AMoneyTargetWithoutTrains",
+     [](LevelFacts& f) {
+       f.objectiveStation0 = f.objectiveStation1 = "";
+       f.hasMoneyObjective = true;
+     },
+     {"MoneyGatheringObjective: the level has no TrainController, so no coins are collected to win it"}},
     {"TheSameStationTwice",
      [](LevelFacts& f) { f.objectiveStation1 = "S/A"; },
      {"GameObjective: station0 and station1 are the same station 'S/A'"}},

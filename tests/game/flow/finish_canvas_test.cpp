@@ -7,6 +7,9 @@
 #include "game/flow/game_objective.h"
 #include "game/flow/rewarded_ad_offer.h"
 #include "game/presentation/tween_animator.h"
+#include "game/projects/train.h"
+#include "game/projects/train_controller.h"
+#include "game/workers/worker_manager.h"
 #include "game/world/player_money.h"
 #include "tests/game/flow/flow_level.h"
 
@@ -140,6 +143,40 @@ TEST_F(FinishCanvasTest, TheLevelEndIsReportedWithItsPlayTimeRoundedHalfToEven) 
   EXPECT_EQ(Hits("el=Completed"), 1);
   EXPECT_EQ(Hits("t=screenview"), 1);  // the scene start: its page view and "Started"
   EXPECT_EQ(Hits("el=Started"), 1);
+}
+
+TEST(FinishCanvasTrainsTest, TrainFiguresAreCountedAndReportedOnlyInLevelsWithTrains) {
+  for (const bool withTrains : {false, true}) {
+    testing::FlowParts level;
+    {
+      engine::CreationBatch batch;
+      auto* roster = engine::CreateGameObject("Workers")->AddComponent<WorkerManager>();
+      roster->workersBought = 2;
+      if (withTrains) {
+        auto* trains = engine::CreateGameObject("Trains");
+        trains->AddComponent<TrainController>()->trainsBought = 1;
+        for (const std::int32_t trips : {3, 4}) {
+          auto* train = engine::CreateGameObject("Train", &trains->transform())->AddComponent<Train>();
+          train->traveledTimes = trips;
+        }
+      }
+    }
+    SavedData::SetInt("TrainTraveledTimes", 10);  // an earlier level's trips
+    level.Tick();
+    level.finish->DisplayWon();
+    EXPECT_EQ(SavedData::GetInt("TrainTraveledTimes", 0), withTrains ? 17 : 10) << withTrains;
+    EXPECT_EQ(SavedData::HasKey("TrainsBought"), withTrains);
+    EXPECT_EQ(SavedData::GetInt("TrainsBought", 0), withTrains ? 1 : 0);
+    EXPECT_EQ(testing::FlowParts::Hits("el=WorkersBought&ev=2"), withTrains ? 1 : 0);
+    EXPECT_EQ(testing::FlowParts::Hits("el=TrainsBought&ev=1"), withTrains ? 1 : 0);
+    if (!withTrains) continue;
+    // The train figures come between the won play time and the multi-worker count.
+    std::vector<std::string> labels;
+    for (const auto& hit : *Plumkin::GoogleAnalytics::url_stack)
+      for (const char* label : {"el=WinPlayTime", "el=WorkersBought", "el=TrainsBought", "el=MultiWorkerSelected"})
+        if (hit.url.find(label) != std::string::npos) labels.emplace_back(label + 3);
+    EXPECT_EQ(labels, (std::vector<std::string>{"WinPlayTime", "WorkersBought", "TrainsBought", "MultiWorkerSelected"}));
+  }
 }
 
 // An ad service that can be told how the ad ends.
