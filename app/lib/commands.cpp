@@ -29,7 +29,7 @@ namespace app {
 namespace {
 
 // The first scene of a normal start.
-constexpr const char* kStartScene = "Level1";
+constexpr const char* kStartScene = "LevelSelection";
 
 SimSettings SettingsFrom(const CliOptions& options) {
   SimSettings s;
@@ -148,8 +148,17 @@ int RunSim(const CliOptions& options) {
 
 int RunRender(const CliOptions& options) {
   DataFolders data = ResolveDataFolders(options.dataDir);
-  SimRunner runner(SettingsFrom(options), data);
+  SimSettings settings = SettingsFrom(options);
   std::string error;
+  if (!options.caseDir.empty()) {
+    auto fromCase = LoadLevelCase(options.caseDir, error);
+    if (!fromCase) {
+      std::cerr << error << "\n";
+      return 2;
+    }
+    settings = *fromCase;
+  }
+  SimRunner runner(settings, data);
   const bool ok = runner.RunAndThen(
       [&](std::string& why) {
         auto list = engine::BuildDisplayList(engine::Camera::main(), engine::Screen::width, engine::Screen::height);
