@@ -56,7 +56,10 @@ const std::vector<OptionInfo>& Options() {
       {"--dump", "PATH[:Type][,...]", {"sim"}, "objects (or one component of each) whose fields the result shows"},
       {"--out", "FILE", {"sim", "render"}, "sim: write the JSON there instead of stdout; render: the PNG to write"},
       {"--expect", "FILE", {"sim"}, "compare the result with this JSON file and print each difference"},
-      {"--case", "DIR", {"sim"}, "run a level case: DIR/case.json, compared with DIR/expected.json"},
+      {"--case",
+       "DIR",
+       {"sim", "render"},
+       "run a level case: DIR/case.json, compared with DIR/expected.json (render: draw its last frame)"},
       {"--data",
        "DIR",
        {"play", "sim", "render", "check"},
@@ -73,13 +76,15 @@ struct CommandInfo {
 };
 
 const CommandInfo kCommands[] = {
-    {"play", "[--scene NAME|FILE]", "opens the game window at the first level, or at the scene named"},
+    {"play", "[--scene NAME|FILE]", "opens the game window at the level map, or at the scene named"},
     {"sim",
      "--scene NAME|FILE [--seed N] [--fps F] [--seconds S] [--script FILE]\n"
      "                  [--dump PATH[:Type][,...]] [--out FILE] [--expect FILE]\n"
      "  railbuddies sim --case DIR [--out FILE]",
      "runs a scene headless and deterministically and prints JSON"},
-    {"render", "--scene NAME|FILE [--seed N] [--seconds S] [--script FILE] --out FILE.png",
+    {"render",
+     "--scene NAME|FILE [--seed N] [--seconds S] [--script FILE] --out FILE.png\n"
+     "  railbuddies render --case DIR --out FILE.png",
      "runs a scene like sim, then draws its last frame into a PNG"},
     {"check", "--scene NAME|FILE", "reports authoring mistakes in a level; exits non-zero when there are any"},
 };

@@ -30,7 +30,7 @@ namespace app {
 namespace {
 
 // The first scene of a normal start.
-constexpr const char* kStartScene = "Level1";
+constexpr const char* kStartScene = "LevelSelection";
 
 SimSettings SettingsFrom(const CliOptions& options) {
   SimSettings s;
@@ -150,11 +150,19 @@ int RunSim(const CliOptions& options) {
 int RunRender(const CliOptions& options) {
   DataFolders data = ResolveDataFolders(options.dataDir);
   SimSettings settings = SettingsFrom(options);
+  std::string error;
+  if (!options.caseDir.empty()) {
+    auto fromCase = LoadLevelCase(options.caseDir, error);
+    if (!fromCase) {
+      std::cerr << error << "\n";
+      return 2;
+    }
+    settings = *fromCase;
+  }
   // A player never sees the scene before its first frame has set it up (menus closed, workers
   // spawned), so the earliest picture is the one after that frame.
   settings.seconds = std::max(settings.seconds, 1.f / settings.fps);
   SimRunner runner(settings, data);
-  std::string error;
   const bool ok = runner.RunAndThen(
       [&](std::string& why) {
         auto list = engine::BuildDisplayList(engine::Camera::main(), engine::Screen::width, engine::Screen::height);

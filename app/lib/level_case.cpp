@@ -1,9 +1,25 @@
 #include "app/lib/level_case.h"
 
+#include <cstdint>
+
 #include "app/lib/cli_options.h"
 #include "app/lib/input_files.h"
 
 namespace app {
+namespace {
+
+bool SavedKeysAreValid(const nlohmann::ordered_json& saved) {
+  if (!saved.is_object()) return false;
+  for (const auto& [key, value] : saved.items()) {
+    if (value.is_string()) continue;
+    if (!value.is_number_integer()) return false;
+    const auto n = value.get<std::int64_t>();
+    if (n < INT32_MIN || n > INT32_MAX) return false;
+  }
+  return true;
+}
+
+}  // namespace
 
 std::optional<SimSettings> LoadLevelCase(const std::filesystem::path& folder, std::string& error) {
   const auto file = folder / "case.json";
@@ -23,8 +39,13 @@ std::optional<SimSettings> LoadLevelCase(const std::filesystem::path& folder, st
     settings.seconds = doc.value("seconds", 2.f);
     if (doc.contains("script")) settings.script = (folder / doc["script"].get<std::string>()).string();
     if (doc.contains("dump")) settings.dump = doc["dump"].get<std::vector<std::string>>();
+    if (doc.contains("saved")) settings.saved = doc["saved"];
   } catch (const nlohmann::json::exception& e) {
     error = file.string() + ": " + e.what();
+    return std::nullopt;
+  }
+  if (!SavedKeysAreValid(settings.saved)) {
+    error = file.string() + ": \"saved\" must be an object of 32-bit integers or strings";
     return std::nullopt;
   }
   if (!(settings.fps >= kMinFps && settings.fps <= kMaxFps) ||

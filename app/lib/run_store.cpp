@@ -41,8 +41,9 @@ nlohmann::ordered_json AsJson(const std::string& text) {
 
 }  // namespace
 
-void RunStore::Open(std::uint64_t seed) {
+void RunStore::Open(std::uint64_t seed, const nlohmann::ordered_json& saved) {
   if (Plumkin::SavedData::state().initialized) {
+    Seed(saved);
     before_ = Snapshot();
     return;
   }
@@ -53,7 +54,18 @@ void RunStore::Open(std::uint64_t seed) {
   auto draws = std::make_shared<std::mt19937_64>(seed);
   Plumkin::SamplingRandom::SetSource([draws] { return std::uniform_real_distribution<double>(0, 1)(*draws); });
   StartSavedData();
+  Seed(saved);
   before_ = Snapshot();
+}
+
+void RunStore::Seed(const nlohmann::ordered_json& saved) {
+  for (const auto& [key, value] : saved.items()) {
+    if (value.is_number_integer()) {
+      Plumkin::SavedData::SetInt(key, value.get<std::int32_t>());
+    } else {
+      Plumkin::SavedData::SetString(key, value.get<std::string>());
+    }
+  }
 }
 
 std::map<std::string, std::string> RunStore::Snapshot() const {

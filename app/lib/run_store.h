@@ -19,13 +19,15 @@ class RunStore {
   RunStore& operator=(const RunStore&) = delete;
   ~RunStore();
 
-  // Before the scene loads; sampling draws come from the seed.
-  void Open(std::uint64_t seed);
+  // Before the scene loads; sampling draws come from the seed. `saved` (integers or strings) is
+  // what the store holds before the run; it does not count as written by the run.
+  void Open(std::uint64_t seed, const nlohmann::ordered_json& saved = nlohmann::ordered_json::object());
   // The keys whose value the run set or changed (the store's own bookkeeping keys left out), as
   // read after a restart of the store; integers as numbers.
   nlohmann::ordered_json WrittenKeysAfterRestart();
 
  private:
+  static void Seed(const nlohmann::ordered_json& saved);
   std::map<std::string, std::string> Snapshot() const;
   std::filesystem::path folder_;
   bool ownsFolder_ = false;

@@ -109,7 +109,7 @@ bool SimRunner::RunAndThen(const std::function<bool(std::string& error)>& atTheE
   } resetSink;
   // The store's routine start-up lines are the same in every run and say nothing about it.
   startingStore_ = true;
-  store_.Open(settings_.seed);
+  store_.Open(settings_.seed, settings_.saved);
   startingStore_ = false;
 
   PrepareRuntime(data_);

@@ -23,6 +23,8 @@ struct SimSettings {
   float seconds = 2;
   std::string script;             // input script file, or empty
   std::vector<std::string> dump;  // "path" or "path:ComponentType"
+  // Saved-data keys the run starts with (a player's progress), integers or strings.
+  nlohmann::ordered_json saved = nlohmann::ordered_json::object();
 };
 
 class SimRunner {

@@ -1,10 +1,28 @@
 #include "game/progression/progression_components.h"
 
 #include "engine/core/component_registry.h"
+#include "game/progression/cost_refusal.h"
+#include "game/progression/intro_canvas.h"
 #include "game/progression/items_manager.h"
+#include "game/progression/level.h"
+#include "game/progression/level_selection.h"
+#include "game/progression/levels_unlock_button.h"
+#include "game/progression/update_level_fixer.h"
 
 namespace game {
 
-void RegisterProgressionComponents() { engine::ComponentRegistry::Register<ItemsManager>(); }
+void RegisterProgressionComponents() {
+  engine::ComponentRegistry::Register<ItemsManager>();
+  // The level map.
+  engine::ComponentRegistry::Register<Level>();
+  engine::ComponentRegistry::Register<LevelsUnlockButton>();
+  engine::ComponentRegistry::Register<BuyLevelButton>();
+  engine::ComponentRegistry::Register<CostRefusal>();
+  engine::ComponentRegistry::Register<UpdateLevelFixer>();
+  engine::ComponentRegistry::Register<StartedGameCheck>();
+  engine::ComponentRegistry::Register<IntroCanvas>();
+  engine::ComponentRegistry::Register<LevelSelection>();
+  engine::ComponentRegistry::Register<SceneChooserCanvas>();
+}
 
 }  // namespace game
