@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iostream>
 
+#include "app/lib/app_pause.h"
 #include "app/lib/json_diff.h"
 #include "app/lib/level_case.h"
 #include "app/lib/sdl_audio.h"
@@ -22,8 +23,8 @@
 namespace app {
 namespace {
 
-// The first scene of a normal start.
-constexpr const char* kStartScene = "Level1";
+// The first scene of a normal start: the logo, which holds the SDK's start-up object.
+constexpr const char* kStartScene = "Logo";
 
 SimSettings SettingsFrom(const CliOptions& options) {
   SimSettings s;
@@ -161,11 +162,17 @@ int RunPlay(const CliOptions& options) {
     std::cerr << "play: " << error << "\n";
     return 2;
   }
+  // A run that skips the logo still has its saved data, configuration and ads.
+  if (!StartSdk(error)) engine::Log::Warning("play: the SDK did not start: " + error);
+  AppPause appPause;
   engine::DisplayList list;
   auto last = std::chrono::steady_clock::now();
   for (;;) {
     const WindowInput& input = window->PollInput();
     if (input.quitRequested) break;
+    if (auto paused = appPause.Update(input.focusLost, input.focusGained, input.minimized, input.restored)) {
+      runtime.SendApplicationPause(*paused);
+    }
     FeedWindowInput(input);
     const auto now = std::chrono::steady_clock::now();
     const float dt = std::chrono::duration<float>(now - last).count();

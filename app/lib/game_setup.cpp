@@ -19,6 +19,9 @@
 #include "game/workers/worker_components.h"
 #include "game/world/station_canvas.h"
 #include "game/world/world_components.h"
+#include "sdk/ads/sandbox_ads.h"
+#include "sdk/analytics/fps_tracker.h"
+#include "sdk/startup/plumkin.h"
 
 namespace app {
 
@@ -48,6 +51,11 @@ void RegisterAllComponents() {
   game::RegisterProgressionComponents();
   game::RegisterPresentationComponents();
   RegisterDemoComponents();
+  Plumkin::RegisterStartupComponents();
+  Plumkin::RegisterAdsComponents();
+  Plumkin::RegisterFpsComponents();
+  // The desktop build's only ad network.
+  Plumkin::SandboxAdsWrapper::Register();
 }
 
 void PrepareRuntime(const DataFolders& data) {
@@ -56,6 +64,11 @@ void PrepareRuntime(const DataFolders& data) {
   engine::InstallSceneLoader(data.scenes(), data.templates());
   const auto clips = data.audio() / "clips.json";
   if (std::filesystem::exists(clips)) engine::AudioClips::Load(clips);
+}
+
+bool StartSdk(std::string& error) {
+  if (Plumkin::Plumkin::instance) return true;
+  return engine::Instantiate("sdk/plumkin", nullptr, &error) != nullptr;
 }
 
 bool LoadSceneArgument(const std::string& scene, std::string& error) {

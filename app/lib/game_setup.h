@@ -23,6 +23,9 @@ void RegisterAllComponents();
 // Readies the current runtime for the game: the scene loader and the clip table.
 void PrepareRuntime(const DataFolders& data);
 
+// The SDK's start-up object for a run that starts in a scene other than the first one.
+bool StartSdk(std::string& error);
+
 // A scene argument is a file when it names an existing file or ends in .json; otherwise a name.
 bool LoadSceneArgument(const std::string& scene, std::string& error);
 

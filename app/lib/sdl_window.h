@@ -47,6 +47,7 @@ struct WindowInput {
   bool quitRequested = false;
   bool resized = false;
   bool focusLost = false, focusGained = false;
+  bool minimized = false, restored = false;
   engine::Vec2 pointer;
   bool pointerDown = false;  // the primary button went down this frame
   bool pointerHeld = false;  // the primary button is down now

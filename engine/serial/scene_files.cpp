@@ -50,6 +50,11 @@ void SceneFiles::SetFolders(std::filesystem::path scenes, std::filesystem::path 
   templates_.SetFolder(std::move(templates));
 }
 
+bool SceneFiles::HasScene(const std::string& name) const {
+  std::error_code error;
+  return std::filesystem::is_regular_file(AssetFiles::PathOf(scenesFolder_, name), error);
+}
+
 bool SceneFiles::LoadScene(const std::string& name, Scene&, std::string& error) {
   SceneModel model;
   if (handedOver_ && handedOver_->scene == name) {
