@@ -1,9 +1,6 @@
 // The whole SDK start-up against the development server on 127.0.0.1, over real HTTP.
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
 #include <signal.h>
-#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -24,21 +21,10 @@
 #include "sdk/ads/sandbox_ads.h"
 #include "sdk/startup/plumkin.h"
 #include "tests/sdk/analytics/analytics_fixture.h"
+#include "tests/support/free_port.h"
 
 namespace Plumkin::analytics_test {
 namespace {
-
-int FreePort() {
-  int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-  socklen_t length = sizeof address;
-  ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-  ::close(fd);
-  return ntohs(address.sin_port);
-}
 
 // The development server as a child process whose output goes to a file.
 class DevServer {
@@ -116,7 +102,7 @@ class DevServerTest : public AnalyticsTest {
     engine::InstallPlatformPump();
     const std::filesystem::path data = engine::Paths::DefaultStreamingAssetsPath();
     engine::InstallSceneLoader(data / "scenes", data / "templates");
-    port_ = FreePort();
+    port_ = testing_support::UnusedLoopbackPort();
     address_ = "http://127.0.0.1:" + std::to_string(port_);
     AppConfigOptions options;
     options.config_url_1 = options.config_url_2 = address_ + "/config/";
