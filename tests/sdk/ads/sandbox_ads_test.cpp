@@ -1,6 +1,14 @@
 #include <gtest/gtest.h>
 
 #include "sdk/ads/sandbox_ads.h"
+
+#include "engine/core/game_object.h"
+#include "engine/core/runtime.h"
+#include "engine/render/render_components.h"
+#include "engine/serial/scene_files.h"
+#include "engine/ui/button.h"
+#include "engine/ui/interface.h"
+#include "engine/ui/text.h"
 #include "tests/sdk/ads/ads_fixture.h"
 
 namespace Plumkin::ads_test {
@@ -99,6 +107,55 @@ TEST_F(SandboxAdsTest, FailingAndSilentShowsEndWithoutReward) {
     Run(6);
     EXPECT_EQ(outcomes_, std::vector<bool>{false}) << mode;
   }
+}
+
+}  // namespace
+}  // namespace Plumkin::ads_test
+
+namespace Plumkin::ads_test {
+namespace {
+
+// The engine's card, made from its template.
+class SandboxAdCardTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine::RegisterRenderComponents();
+    engine::RegisterUiComponents();
+    RegisterAdsComponents();
+    const std::filesystem::path data = engine::Paths::DefaultStreamingAssetsPath();
+    engine::InstallSceneLoader(data / "scenes", data / "templates");
+  }
+  void Seconds(double seconds) {
+    for (int i = 0; i < static_cast<int>(seconds * 10 + 0.5); ++i) runtime_.Tick(0.1f);
+  }
+  SandboxAdCard* Card() { return engine::FindObjectOfType<SandboxAdCard>(); }
+  engine::Runtime runtime_;
+  SandboxAdCardScreen screen_;
+  std::vector<bool> closed_;
+};
+
+TEST_F(SandboxAdCardTest, CountsDownThenThanksAndClosesAsWatched) {
+  ASSERT_TRUE(screen_.Open("video", "watch_ad_button", 3, [this](bool watched) { closed_.push_back(watched); }));
+  Seconds(0.5);
+  ASSERT_TRUE(Card());
+  EXPECT_EQ(Card()->countdownText->text, "Back to the game in 3");
+  Seconds(2.7);
+  EXPECT_EQ(Card()->countdownText->text, "Thank you for watching!");
+  EXPECT_TRUE(closed_.empty());
+  Seconds(1.2);
+  EXPECT_EQ(closed_, std::vector<bool>{true});
+  EXPECT_FALSE(screen_.IsOpen());
+}
+
+TEST_F(SandboxAdCardTest, TheCloseButtonBeforeTheEndIsASkip) {
+  ASSERT_TRUE(screen_.Open("video", "watch_ad_button", 3, [this](bool watched) { closed_.push_back(watched); }));
+  Seconds(1);
+  auto* close = engine::GameObject::Find("SandboxAdCard/Close");
+  ASSERT_TRUE(close);
+  close->GetComponent<engine::Button>()->OnPointerClick({});
+  Seconds(0.2);
+  EXPECT_EQ(closed_, std::vector<bool>{false});
+  EXPECT_FALSE(Card());
 }
 
 }  // namespace
