@@ -68,6 +68,16 @@ struct AdLocation {
   static inline const std::array<const AdLocationKeyword*, 4> soft_locations{
       &KEYWORD_START_PANEL, &KEYWORD_MAIN_MAP_PANEL, &KEYWORD_MAP_PANEL, &KEYWORD_MOVIE_THEATER};
 
+  // Every keyword an app may configure, in table order (the debug console's is not one).
+  static inline const std::array<const AdLocationKeyword*, 26> all_locations{
+      &KEYWORD_START,          &KEYWORD_BETWEEN_SCENES,   &KEYWORD_MOVIE_THEATER,       &KEYWORD_SCENE_BANNER,
+      &KEYWORD_BRANCH_END,     &KEYWORD_PURCHASE_BRANCH,  &KEYWORD_PURCHASE_UNLOCK_ALL, &KEYWORD_PURCHASE_TIME_LIMIT,
+      &KEYWORD_DRESS_UP_ITEM,  &KEYWORD_DECORATE_ITEM,    &KEYWORD_DRAWING_COLOR,       &KEYWORD_DRAWING_ITEM,
+      &KEYWORD_MAIN_MAP_PANEL, &KEYWORD_MAP_PANEL,        &KEYWORD_START_PANEL,         &KEYWORD_PURCHASE_LIVE,
+      &KEYWORD_INCREASE_STATUS, &KEYWORD_DRAG_ITEM,       &KEYWORD_REWARD_COINS,        &KEYWORD_DOUBLE_COINS,
+      &KEYWORD_TOOL_UNLOCK,    &KEYWORD_NOT_ENOUGH_COINS, &KEYWORD_TIMED_GIFT,          &KEYWORD_CUSTOM_MORE_APPS,
+      &KEYWORD_WATCH_AD_BUTTON, &KEYWORD_BRANCH_START_END};
+
   static bool IsLocationForced(std::string_view keyword);
   static bool IsLocationSoft(std::string_view keyword);
 };
