@@ -25,6 +25,10 @@ struct Options {
   int port = 8765;
   std::filesystem::path config;
   int config_status = 200;
+  // How the desktop sandbox ad network of the served configuration behaves.
+  std::string sandbox_show = "card";
+  std::string sandbox_fill = "100";
+  std::string sandbox_delay = "2";
 };
 
 std::filesystem::path DefaultConfig() {
@@ -39,9 +43,13 @@ std::filesystem::path DefaultConfig() {
 
 void Usage(std::ostream& out) {
   out << "usage: sdk_dev_server [--host ADDRESS] [--port N] [--config FILE] [--config-status CODE]\n"
+         "                      [--sandbox-show card|fail|silent] [--sandbox-fill PERCENT] [--sandbox-delay SECONDS]\n"
          "  Serves FILE (default: data/config/dev_server_config.json, with ${SERVER} replaced by this\n"
          "  server's address) for every GET under /config/ and prints every other GET as one line.\n"
-         "  --config-status answers configuration requests with CODE instead (try 500 or 404).\n";
+         "  --config-status answers configuration requests with CODE instead (try 500 or 404).\n"
+         "  --sandbox-show, --sandbox-fill and --sandbox-delay fill ${SANDBOX_SHOW}, ${SANDBOX_FILL} and\n"
+         "  ${SANDBOX_DELAY}: the sandbox ad network shows its card (default), fails every show, or goes\n"
+         "  silent; it fills PERCENT of its loads (default 100), each after SECONDS (default 2).\n";
 }
 
 bool ParseInt(const std::string& text, int& out) {
@@ -76,6 +84,17 @@ bool ParseOptions(int argc, char** argv, Options& options) {
       ok = ParseInt(value, options.port) && options.port > 0 && options.port < 65536;
     } else if (flag == "--config") {
       options.config = value;
+    } else if (flag == "--sandbox-show") {
+      ok = value == "card" || value == "fail" || value == "silent";
+      options.sandbox_show = value;
+    } else if (flag == "--sandbox-fill") {
+      int fill = 0;
+      ok = ParseInt(value, fill) && fill >= 0 && fill <= 100;
+      options.sandbox_fill = value;
+    } else if (flag == "--sandbox-delay") {
+      int delay = 0;
+      ok = ParseInt(value, delay) && delay >= 0 && delay <= 60;
+      options.sandbox_delay = value;
     } else if (flag == "--config-status") {
       ok = ParseInt(value, options.config_status) && options.config_status >= 100 && options.config_status < 600;
     } else {
@@ -176,18 +195,24 @@ void Print(const std::string& line) {
   std::cout << line << std::endl;
 }
 
-std::string ReadConfig(const std::filesystem::path& file, const std::string& server_address, bool& ok) {
-  std::ifstream in(file, std::ios::binary);
+void ReplaceAll(std::string& text, const std::string& placeholder, const std::string& value) {
+  for (std::size_t at = text.find(placeholder); at != std::string::npos; at = text.find(placeholder, at)) {
+    text.replace(at, placeholder.size(), value);
+    at += value.size();
+  }
+}
+
+std::string ReadConfig(const Options& options, const std::string& server_address, bool& ok) {
+  std::ifstream in(options.config, std::ios::binary);
   ok = static_cast<bool>(in);
   if (!ok) return {};
   std::stringstream buffer;
   buffer << in.rdbuf();
   std::string text = buffer.str();
-  const std::string placeholder = "${SERVER}";
-  for (std::size_t at = text.find(placeholder); at != std::string::npos; at = text.find(placeholder, at)) {
-    text.replace(at, placeholder.size(), server_address);
-    at += server_address.size();
-  }
+  ReplaceAll(text, "${SERVER}", server_address);
+  ReplaceAll(text, "${SANDBOX_SHOW}", options.sandbox_show);
+  ReplaceAll(text, "${SANDBOX_FILL}", options.sandbox_fill);
+  ReplaceAll(text, "${SANDBOX_DELAY}", options.sandbox_delay);
   return text;
 }
 
@@ -218,7 +243,7 @@ int main(int argc, char** argv) {
     std::string line = TimeOfDay() + " " + kind + " " + OneLine(req.path);
     if (kind == "config") {
       bool ok = false;
-      std::string config = ReadConfig(options.config, address, ok);
+      std::string config = ReadConfig(options, address, ok);
       if (!ok) {
         res.status = 500;
         res.set_content("no configuration file", "text/plain");

@@ -8,6 +8,7 @@
 #include <iostream>
 
 #include "app/lib/input_files.h"
+#include "app/lib/app_pause.h"
 #include "app/lib/json_diff.h"
 #include "app/lib/level_case.h"
 #include "app/lib/level_check.h"
@@ -29,8 +30,8 @@
 namespace app {
 namespace {
 
-// The first scene of a normal start.
-constexpr const char* kStartScene = "LevelSelection";
+// The first scene of a normal start: the logo, which holds the SDK's start-up object.
+constexpr const char* kStartScene = "Logo";
 
 SimSettings SettingsFrom(const CliOptions& options) {
   SimSettings s;
@@ -250,16 +251,22 @@ int RunPlay(const CliOptions& options) {
   engine::Screen::width = engine::Screen::kReferenceWidth;
   engine::Screen::height = engine::Screen::kReferenceHeight;
   PrepareRuntime(data);
-  StartSavedData();
+  // A run that skips the logo still has its saved data, configuration and ads, started before the
+  // scene wakes so that its components read the player's saved values.
+  if (scene != kStartScene && !StartSdk(error)) engine::Log::Warning("play: the SDK did not start: " + error);
   if (!LoadSceneArgument(scene, error)) {
     std::cerr << "play: " << error << "\n";
     return 2;
   }
+  AppPause appPause;
   engine::DisplayList list;
   auto last = std::chrono::steady_clock::now();
   for (;;) {
     const WindowInput& input = window->PollInput();
     if (input.quitRequested) break;
+    if (auto paused = appPause.Update(input.focusLost, input.focusGained, input.minimized, input.restored)) {
+      runtime.SendApplicationPause(*paused);
+    }
     FeedWindowInput(input);
     // Escape is the game's "back": a pause panel takes it; with none, it leaves the game.
     if (input.backRequested && !engine::SendBack()) break;

@@ -22,6 +22,9 @@
 #include "game/world/world_components.h"
 #include "sdk/analytics/google_analytics.h"
 #include "sdk/core/saved_data.h"
+#include "sdk/ads/sandbox_ads.h"
+#include "sdk/analytics/fps_tracker.h"
+#include "sdk/startup/plumkin.h"
 
 namespace app {
 
@@ -51,6 +54,11 @@ void RegisterAllComponents() {
   game::RegisterProgressionComponents();
   game::RegisterPresentationComponents();
   RegisterDemoComponents();
+  Plumkin::RegisterStartupComponents();
+  Plumkin::RegisterAdsComponents();
+  Plumkin::RegisterFpsComponents();
+  // The desktop build's only ad network.
+  Plumkin::SandboxAdsWrapper::Register();
 }
 
 void PrepareRuntime(const DataFolders& data) {
@@ -76,6 +84,11 @@ bool IsSceneFile(const std::string& scene) {
 }
 
 }  // namespace
+
+bool StartSdk(std::string& error) {
+  if (Plumkin::Plumkin::instance) return true;
+  return engine::Instantiate("sdk/plumkin", nullptr, &error) != nullptr;
+}
 
 bool LoadSceneArgument(const std::string& scene, std::string& error) {
   if (IsSceneFile(scene)) return engine::LoadSceneFile(scene, &error);

@@ -27,6 +27,9 @@ void PrepareRuntime(const DataFolders& data);
 // so that levels can save and report before the SDK start-up scene exists.
 void StartSavedData();
 
+// The SDK's start-up object for a run that starts in a scene other than the first one.
+bool StartSdk(std::string& error);
+
 // A scene argument is a file when it names an existing file or ends in .json; otherwise a name.
 bool LoadSceneArgument(const std::string& scene, std::string& error);
 // Before anything is set up: false, with the scenes there are, when a scene name has no file.

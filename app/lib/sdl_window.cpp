@@ -211,6 +211,7 @@ const WindowInput& SdlWindow::PollInput() {
   std::erase_if(input_.fingers, [](const Finger& f) { return f.up; });
   for (Finger& finger : input_.fingers) finger.down = false;
   input_.quitRequested = input_.backRequested = input_.resized = input_.focusLost = input_.focusGained = false;
+  input_.minimized = input_.restored = false;
   input_.pointerDown = input_.pointerUp = false;
   input_.wheel = {};
   input_.samples.clear();
@@ -231,6 +232,12 @@ const WindowInput& SdlWindow::PollInput() {
             break;
           case SDL_WINDOWEVENT_FOCUS_GAINED:
             input_.focusGained = true;
+            break;
+          case SDL_WINDOWEVENT_MINIMIZED:
+            input_.minimized = true;
+            break;
+          case SDL_WINDOWEVENT_RESTORED:
+            input_.restored = true;
             break;
           default:
             break;

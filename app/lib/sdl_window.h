@@ -48,6 +48,7 @@ struct WindowInput {
   bool backRequested = false;  // Escape went down: the game's "back" (pause, or leave)
   bool resized = false;
   bool focusLost = false, focusGained = false;
+  bool minimized = false, restored = false;
   engine::Vec2 pointer;
   bool pointerDown = false;  // the primary button went down this frame
   bool pointerHeld = false;  // the primary button is down now

@@ -53,7 +53,7 @@ void SceneFiles::SetFolders(std::filesystem::path scenes, std::filesystem::path 
 
 bool SceneFiles::HasScene(const std::string& name) const {
   std::error_code ignored;
-  return !name.empty() && std::filesystem::is_regular_file(scenesFolder_ / (name + ".json"), ignored);
+  return !name.empty() && std::filesystem::is_regular_file(AssetFiles::PathOf(scenesFolder_, name), ignored);
 }
 
 bool SceneFiles::LoadScene(const std::string& name, Scene&, std::string& error) {

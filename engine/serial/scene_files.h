@@ -23,10 +23,10 @@ class SceneFiles final : public RuntimeSystem {
   // The SceneManager loader: <scenes>/<name>.json (or the file LoadFile handed over) into the
   // scene being loaded.
   bool LoadScene(const std::string& name, Scene& scene, std::string& error);
+  // Whether <scenes>/<name>.json exists (a scene that may not have shipped yet).
+  bool HasScene(const std::string& name) const;
   // Parses the file, then loads it through SceneManager under the name it declares.
   bool LoadFile(const std::filesystem::path& file, std::string& error);
-  // Whether a scene of that name can be loaded (its file exists).
-  bool HasScene(const std::string& name) const;
 
   struct Placement {
     Transform* parent = nullptr;

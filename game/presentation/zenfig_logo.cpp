@@ -2,10 +2,14 @@
 
 #include "engine/audio/audio_source.h"
 #include "engine/core/log.h"
+#include "engine/core/fields.h"
 #include "engine/core/scene.h"
+#include "engine/serial/scene_files.h"
 #include "game/presentation/logo_animation.h"
 
 namespace game {
+
+void ZenfigLogo::Fields(engine::FieldVisitor& v) { v.Field("fallbackScene", fallbackScene); }
 
 void ZenfigLogo::Start() {
   logoAnimation = GetComponent<LogoAnimation>();
@@ -22,6 +26,9 @@ void ZenfigLogo::Start() {
   if (audioSource) audioSource->Play();
 }
 
-void ZenfigLogo::AnimationComplete() { engine::SceneManager::LoadScene(kNextScene); }
+void ZenfigLogo::AnimationComplete() {
+  const bool useFallback = !fallbackScene.empty() && !engine::SceneFiles::Current().HasScene(kNextScene);
+  engine::SceneManager::LoadScene(useFallback ? fallbackScene : kNextScene);
+}
 
 }  // namespace game

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 
@@ -20,7 +22,10 @@ class ZenfigLogo : public engine::Component {
   engine::Ref<engine::AudioSource> audioSource;  // on the same object
 
   static constexpr const char* kNextScene = "LevelSelection";
+  // Opened instead when the level map has not shipped; empty: always the level map.
+  std::string fallbackScene;
 
+  void Fields(engine::FieldVisitor& v) override;
   void Start() override;
 
  private:

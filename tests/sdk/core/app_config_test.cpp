@@ -27,6 +27,7 @@
 #include "engine/platform/web_request.h"
 #include "sdk/core/app_config_xml.h"
 #include "sdk/core/saved_data.h"
+#include "tests/support/free_port.h"
 #include "tests/support/platform_sandbox.h"
 #include "tests/support/temp_dir.h"
 
@@ -119,15 +120,7 @@ class ConfigServer {
 
 // A base address on 127.0.0.1 where nothing listens: the "no network" case.
 std::string DeadBase() {
-  int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-  socklen_t length = sizeof address;
-  ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-  ::close(fd);  // never listened on: connections are refused
-  return "http://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/dead/";
+  return "http://127.0.0.1:" + std::to_string(testing_support::UnusedLoopbackPort()) + "/dead/";
 }
 
 struct LoadReport {
