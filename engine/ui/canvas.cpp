@@ -29,9 +29,9 @@ std::span<const std::string_view> EnumNames(RenderMode) {
 }
 
 void Canvas::Fields(FieldVisitor& v) {
-  v.Field("renderMode", renderMode);
-  v.Field("sortingOrder", sortingOrder);
-  v.Field("overrideSorting", overrideSorting);
+  RB_FIELD(v, renderMode);
+  RB_FIELD(v, sortingOrder);
+  RB_FIELD(v, overrideSorting);
 }
 
 void Canvas::Awake() {

@@ -8,11 +8,11 @@
 namespace game {
 
 void GameObjective::Fields(engine::FieldVisitor& v) {
-  v.Field("station0", station0);
-  v.Field("station1", station1);
-  v.Field("objective", objective);
-  v.Field("objectiveTable", objectiveTable);
-  v.Field("objectiveTableOpen", objectiveTableOpen);
+  RB_FIELD(v, station0);
+  RB_FIELD(v, station1);
+  RB_FIELD(v, objective);
+  RB_FIELD(v, objectiveTable);
+  RB_FIELD(v, objectiveTableOpen);
 }
 
 void GameObjective::CheckIfRouteObjectiveCompleted() {

@@ -5,9 +5,9 @@
 namespace game {
 
 void Timer::Fields(engine::FieldVisitor& v) {
-  v.Field("questAnimators", questAnimators);
-  v.Field("questCompleted", questCompleted);
-  v.Field("sideQuestDone", sideQuestDone);
+  RB_FIELD(v, questAnimators);
+  RB_FIELD(v, questCompleted);
+  RB_FIELD(v, sideQuestDone);
 }
 
 void Timer::QuestCompleted() {

@@ -14,29 +14,29 @@
 namespace game {
 
 void TweenData::Fields(engine::FieldVisitor& v) {
-  v.Field("performBeginEvent", performBeginEvent);
-  v.Field("performCompleteEvent", performCompleteEvent);
-  v.Field("move", move);
-  v.Field("rotate", rotate);
-  v.Field("changeScale", changeScale);
-  v.Field("changeColor", changeColor);
-  v.Field("changeAlpha", changeAlpha);
-  v.Field("performOnEnable", performOnEnable);
-  v.Field("doNotWaitForComplete", doNotWaitForComplete);
-  v.Field("position", position);
-  v.Field("rotation", rotation);
-  v.Field("scale", scale);
-  v.Field("color", color);
-  v.Field("alpha", alpha);
-  v.Field("duration", duration);
-  v.Field("delay", delay);
-  v.Field("loopCount", loopCount);
-  v.Field("easeType", easeType);
+  RB_FIELD(v, performBeginEvent);
+  RB_FIELD(v, performCompleteEvent);
+  RB_FIELD(v, move);
+  RB_FIELD(v, rotate);
+  RB_FIELD(v, changeScale);
+  RB_FIELD(v, changeColor);
+  RB_FIELD(v, changeAlpha);
+  RB_FIELD(v, performOnEnable);
+  RB_FIELD(v, doNotWaitForComplete);
+  RB_FIELD(v, position);
+  RB_FIELD(v, rotation);
+  RB_FIELD(v, scale);
+  RB_FIELD(v, color);
+  RB_FIELD(v, alpha);
+  RB_FIELD(v, duration);
+  RB_FIELD(v, delay);
+  RB_FIELD(v, loopCount);
+  RB_FIELD(v, easeType);
 }
 
 void TweenAnimator::Fields(engine::FieldVisitor& v) {
-  v.Field("data", data);
-  v.Field("currentTween", currentTween);
+  RB_FIELD(v, data);
+  RB_FIELD(v, currentTween);
 }
 
 void TweenAnimator::OnEnable() {

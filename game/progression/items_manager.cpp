@@ -3,13 +3,13 @@
 namespace game {
 
 void ItemsManager::Fields(engine::FieldVisitor& v) {
-  v.Field("specialWorkers", specialWorkers);
-  v.Field("specialStations", specialStations);
-  v.Field("specialTrains", specialTrains);
-  v.Field("selectedSpecialWorkers", selectedSpecialWorkers);
-  v.Field("selectedSpecialStations", selectedSpecialStations);
-  v.Field("selectedSpecialTrains", selectedSpecialTrains);
-  v.Field("selectedItems", selectedItems);
+  RB_FIELD(v, specialWorkers);
+  RB_FIELD(v, specialStations);
+  RB_FIELD(v, specialTrains);
+  RB_FIELD(v, selectedSpecialWorkers);
+  RB_FIELD(v, selectedSpecialStations);
+  RB_FIELD(v, selectedSpecialTrains);
+  RB_FIELD(v, selectedItems);
 }
 
 std::optional<std::string> ItemsManager::GetSpecialWorker() { return TakeFirst(selectedSpecialWorkers); }

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "game/world/mono_singleton.h"
+#include "game/core/mono_singleton.h"
 
 namespace game {
 

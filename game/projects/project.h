@@ -6,7 +6,7 @@
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/core/object.h"
-#include "game/world/resource_types.h"
+#include "game/core/resource_types.h"
 
 namespace engine {
 class Button;

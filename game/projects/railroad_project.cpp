@@ -57,7 +57,7 @@ WaterStation* LevelWaterStation() {
 
 void RailroadProject::RailroadFields(engine::FieldVisitor& v) {
   ProjectFields(v);
-  v.Field("currentlyBuildingTrack", currentlyBuildingTrack);
+  RB_FIELD(v, currentlyBuildingTrack);
 }
 
 void RailroadProject::Fields(engine::FieldVisitor& v) { RailroadFields(v); }
@@ -190,8 +190,8 @@ void AqueductProject::CheckIfConnectedToWaterStation() {
 
 void AqueductProject::Fields(engine::FieldVisitor& v) {
   RailroadFields(v);
-  v.Field("connectedToWaterStation", connectedToWaterStation);
-  v.Field("fillAmount", fillAmount);
+  RB_FIELD(v, connectedToWaterStation);
+  RB_FIELD(v, fillAmount);
 }
 
 void AqueductProject::ProjectSelected() { Select(myStation.get(), true); }

@@ -6,7 +6,7 @@
 
 #include "engine/core/math.h"
 #include "engine/core/object.h"
-#include "game/world/mono_singleton.h"
+#include "game/core/mono_singleton.h"
 
 namespace engine {
 class GameObject;

@@ -2,8 +2,8 @@
 
 #include <vector>
 
+#include "game/core/resource_types.h"
 #include "game/projects/project.h"
-#include "game/world/resource_types.h"
 #include "game/world/station.h"
 #include "game/world/station_resource_manager.h"
 

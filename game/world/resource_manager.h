@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "game/world/mono_singleton.h"
-#include "game/world/resource_types.h"
+#include "game/core/mono_singleton.h"
+#include "game/core/resource_types.h"
 
 namespace engine {
 class SpriteRenderer;
@@ -21,11 +21,11 @@ struct ResourceInformation {
   std::string resourceMadeClip; // played as a sound cue by name
 
   void Fields(engine::FieldVisitor& v) {
-    v.Field("resourceType", resourceType);
-    v.Field("sprite", sprite);
-    v.Field("isometricSprite", isometricSprite);
-    v.Field("UISprite", UISprite);
-    v.Field("resourceMadeClip", resourceMadeClip);
+    RB_FIELD(v, resourceType);
+    RB_FIELD(v, sprite);
+    RB_FIELD(v, isometricSprite);
+    RB_FIELD(v, UISprite);
+    RB_FIELD(v, resourceMadeClip);
   }
 };
 

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "game/world/resource_types.h"
+#include "game/core/resource_types.h"
 #include "game/world/station.h"
 
 namespace game {

@@ -11,7 +11,7 @@
 
 namespace game {
 
-void SelectionMenu::Fields(engine::FieldVisitor& v) { v.Field("animator", animator); }
+void SelectionMenu::Fields(engine::FieldVisitor& v) { RB_FIELD(v, animator); }
 
 void SelectionMenu::Start() {
   const StationCanvas* canvas = gameObject()->GetComponentInParent<StationCanvas>();

@@ -68,9 +68,9 @@ engine::GameObject* ObjectOf(const engine::Component* component) { return compon
 }  // namespace
 
 void StationManager::Fields(engine::FieldVisitor& v) {
-  v.Field("allStations", allStations);
-  v.Field("cover", cover);
-  v.Field("multiworkerUsed", multiworkerUsed);
+  RB_FIELD(v, allStations);
+  RB_FIELD(v, cover);
+  RB_FIELD(v, multiworkerUsed);
 }
 
 std::vector<Station*> StationManager::Live() const {

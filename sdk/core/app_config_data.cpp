@@ -35,7 +35,7 @@ class JsonRecordReader {
   explicit JsonRecordReader(const Json& object) : object_(object) {}
 
   template <class T>
-  void operator()(const char* name, T& field) {
+  void Field(const char* name, T& field) {
     auto found = object_.find(name);
     if (found != object_.end()) Read(*found, field);
   }

@@ -1,4 +1,4 @@
-#include "game/world/resource_types.h"
+#include "game/core/resource_types.h"
 
 #include <algorithm>
 #include <numeric>

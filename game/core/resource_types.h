@@ -1,0 +1,68 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "engine/core/fields.h"
+
+namespace game {
+
+enum class ResourceTypes : std::int32_t { wood = 0, metal = 1, rail = 2, diamond = 3, sand = 4, glass = 5, mushroomFood = 6 };
+
+std::span<const std::string_view> EnumNames(ResourceTypes);
+std::string_view ToString(ResourceTypes kind);
+
+// Reading a kind that a count map does not hold: the level data is missing that kind.
+class MissingResourceKind : public std::out_of_range {
+ public:
+  explicit MissingResourceKind(ResourceTypes kind);
+};
+
+// Counts per resource kind, iterated in the order the kinds were added (catalogue order for the
+// maps a ledger makes). Reading an absent kind throws MissingResourceKind; Add refuses a kind that
+// is already present; Set overwrites, or appends a kind that is absent.
+class ResourceCountMap {
+ public:
+  struct Entry {
+    ResourceTypes resourceType = ResourceTypes::wood;
+    std::int32_t count = 0;
+    void Fields(engine::FieldVisitor& v) {
+      RB_FIELD(v, resourceType);
+      RB_FIELD(v, count);
+    }
+    friend bool operator==(const Entry&, const Entry&) = default;
+  };
+
+  ResourceCountMap() = default;
+  ResourceCountMap(std::initializer_list<std::pair<ResourceTypes, std::int32_t>> entries);
+
+  std::int32_t operator[](ResourceTypes kind) const { return entries_[IndexOf(kind)].count; }
+  std::int32_t& operator[](ResourceTypes kind) { return entries_[IndexOf(kind)].count; }
+  void Add(ResourceTypes kind, std::int32_t count);
+  void Set(ResourceTypes kind, std::int32_t count);
+  bool ContainsKey(ResourceTypes kind) const;
+  std::size_t size() const { return entries_.size(); }
+  bool empty() const { return entries_.empty(); }
+  std::int32_t Sum() const;
+
+  auto begin() const { return entries_.begin(); }
+  auto end() const { return entries_.end(); }
+  auto begin() { return entries_.begin(); }
+  auto end() { return entries_.end(); }
+
+  // The authored form: a list of {resourceType, count} records.
+  std::vector<Entry>& entries() { return entries_; }
+  friend bool operator==(const ResourceCountMap&, const ResourceCountMap&) = default;
+
+ private:
+  std::size_t IndexOf(ResourceTypes kind) const;
+  std::vector<Entry> entries_;
+};
+
+}  // namespace game
