@@ -13,7 +13,8 @@ class Transform;
 // A loaded scene: it owns its objects; roots are kept in hierarchy order.
 class Scene {
  public:
-  Scene(std::string name, bool persistent) : name_(std::move(name)), persistent_(persistent) {}
+  // Out of line: members own GameObjects, which this header only declares.
+  Scene(std::string name, bool persistent);
   ~Scene();
   Scene(const Scene&) = delete;
   Scene& operator=(const Scene&) = delete;

@@ -10,7 +10,6 @@
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/platform/device_info.h"
-#include "engine/platform/fake_http_transport.h"
 #include "engine/platform/paths.h"
 #include "engine/platform/preference_store.h"
 #include "engine/platform/web_request.h"
@@ -25,6 +24,7 @@
 #include "sdk/core/app_config.h"
 #include "sdk/core/saved_data.h"
 #include "sdk/core/sdk_debug.h"
+#include "tests/support/fake_http_transport.h"
 #include "tests/support/platform_sandbox.h"
 #include "tests/support/temp_dir.h"
 
