@@ -10,7 +10,7 @@
 #include "engine/core/game_object.h"
 #include "game/workers/worker.h"
 #include "game/workers/worker_pathfinder.h"
-#include "tests/support/code_level.h"
+#include "tests/support/level_builder.h"
 
 namespace {
 
