@@ -118,8 +118,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string error;
   engine::Json document;
   engine::SceneModel model;
-  if (!engine::SceneParser::ParseJson({reinterpret_cast<const char*>(data), size}, file, document, error) ||
-      !engine::SceneParser::ParseScene(document, file, model, error))
+  if (!engine::SceneParser::ParseJson({reinterpret_cast<const char*>(data), size}, file, document, &error) ||
+      !engine::SceneParser::ParseScene(document, file, model, &error))
     return 0;
 
   engine::Runtime runtime;

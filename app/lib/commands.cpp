@@ -88,7 +88,7 @@ int RunSim(const CliOptions& options) {
   std::string expected = options.expect;
   std::string error;
   if (!options.caseDir.empty()) {
-    auto fromCase = LoadLevelCase(options.caseDir, error);
+    auto fromCase = LoadLevelCase(options.caseDir, &error);
     if (!fromCase) {
       std::cerr << error << "\n";
       return 2;
@@ -98,7 +98,7 @@ int RunSim(const CliOptions& options) {
   }
   nlohmann::ordered_json result;
   SimRunner runner(settings, data);
-  if (!runner.Run(result, error)) {
+  if (!runner.Run(result, &error)) {
     std::cerr << "sim: " << error << "\n";
     return 2;
   }
@@ -119,11 +119,11 @@ int RunRender(const CliOptions& options) {
   SimRunner runner(SettingsFrom(options), data);
   std::string error;
   const bool ok = runner.RunAndThen(
-      [&](std::string& why) {
+      [&](std::string* why) {
         auto list = engine::BuildDisplayList(engine::Camera::main(), engine::Screen::width, engine::Screen::height);
-        return RenderToPng(list, options.out, data.art().string(), &why);
+        return RenderToPng(list, options.out, data.art().string(), why);
       },
-      error);
+      &error);
   if (!ok) {
     std::cerr << "render: " << error << "\n";
     return 2;
@@ -157,7 +157,7 @@ int RunPlay(const CliOptions& options) {
   engine::Screen::height = engine::Screen::kReferenceHeight;
   PrepareRuntime(data);
   const std::string scene = options.scene.empty() ? kStartScene : options.scene;
-  if (!LoadSceneArgument(scene, error)) {
+  if (!LoadSceneArgument(scene, &error)) {
     std::cerr << "play: " << error << "\n";
     return 2;
   }

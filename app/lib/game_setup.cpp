@@ -58,10 +58,10 @@ void PrepareRuntime(const DataFolders& data) {
   if (std::filesystem::exists(clips)) engine::AudioClips::Load(clips);
 }
 
-bool LoadSceneArgument(const std::string& scene, std::string& error) {
+bool LoadSceneArgument(const std::string& scene, std::string* error) {
   const bool isFile = std::filesystem::is_regular_file(scene) || scene.ends_with(".json");
-  if (isFile) return engine::LoadSceneFile(scene, &error);
-  return engine::SceneManager::LoadSceneNow(scene, &error);
+  if (isFile) return engine::LoadSceneFile(scene, error);
+  return engine::SceneManager::LoadSceneNow(scene, error);
 }
 
 }  // namespace app

@@ -24,6 +24,6 @@ void RegisterAllComponents();
 void PrepareRuntime(const DataFolders& data);
 
 // A scene argument is a file when it names an existing file or ends in .json; otherwise a name.
-bool LoadSceneArgument(const std::string& scene, std::string& error);
+bool LoadSceneArgument(const std::string& scene, std::string* error);
 
 }  // namespace app

@@ -6,6 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/error.h"
+
 namespace app {
 namespace {
 
@@ -15,14 +17,14 @@ bool ReadPoint(const nlohmann::json& value, engine::Vec2& out) {
   return true;
 }
 
-std::optional<ScriptAction> ParseAction(const nlohmann::json& a, std::string& why) {
+std::optional<ScriptAction> ParseAction(const nlohmann::json& a, std::string* why) {
   if (!a.is_object()) {
-    why = "expected an object";
+    engine::SetError(why, "expected an object");
     return std::nullopt;
   }
   ScriptAction action;
   if (!a.contains("at") || !a["at"].is_number() || a["at"].get<double>() < 0) {
-    why = "'at' must be a time in seconds, 0 or more";
+    engine::SetError(why, "'at' must be a time in seconds, 0 or more");
     return std::nullopt;
   }
   action.at = a["at"].get<double>();
@@ -32,7 +34,7 @@ std::optional<ScriptAction> ParseAction(const nlohmann::json& a, std::string& wh
   const std::string verb = a.value("do", "");
   auto kind = std::find_if(std::begin(kinds), std::end(kinds), [&](auto& k) { return verb == k.first; });
   if (kind == std::end(kinds)) {
-    why = "'do' must be down, move, up or click";
+    engine::SetError(why, "'do' must be down, move, up or click");
     return std::nullopt;
   }
   action.kind = kind->second;
@@ -44,7 +46,7 @@ std::optional<ScriptAction> ParseAction(const nlohmann::json& a, std::string& wh
   } else if (a.contains("screen") && ReadPoint(a["screen"], action.point)) {
     action.space = ScriptAction::Space::Screen;
   } else {
-    why = "needs \"object\": path, \"world\": [x, y] or \"screen\": [x, y]";
+    engine::SetError(why, "needs \"object\": path, \"world\": [x, y] or \"screen\": [x, y]");
     return std::nullopt;
   }
   return action;
@@ -52,19 +54,19 @@ std::optional<ScriptAction> ParseAction(const nlohmann::json& a, std::string& wh
 
 }  // namespace
 
-std::optional<InputScript> ParseInputScript(const std::string& text, const std::string& source, std::string& error) {
+std::optional<InputScript> ParseInputScript(const std::string& text, const std::string& source, std::string* error) {
   nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
   if (doc.is_discarded() || !doc.is_object() || !doc.contains("actions") || !doc["actions"].is_array()) {
-    error = source + ": expected a JSON object with an \"actions\" list";
+    engine::SetError(error, source + ": expected a JSON object with an \"actions\" list");
     return std::nullopt;
   }
   InputScript script;
   std::size_t index = 0;
   for (auto& a : doc["actions"]) {
     std::string why;
-    auto action = ParseAction(a, why);
+    auto action = ParseAction(a, &why);
     if (!action) {
-      error = source + ": action " + std::to_string(index) + ": " + why;
+      engine::SetError(error, source + ": action " + std::to_string(index) + ": " + why);
       return std::nullopt;
     }
     script.actions.push_back(*action);
@@ -75,10 +77,10 @@ std::optional<InputScript> ParseInputScript(const std::string& text, const std::
   return script;
 }
 
-std::optional<InputScript> LoadInputScript(const std::string& path, std::string& error) {
+std::optional<InputScript> LoadInputScript(const std::string& path, std::string* error) {
   std::ifstream in(path);
   if (!in) {
-    error = path + ": cannot read the script";
+    engine::SetError(error, path + ": cannot read the script");
     return std::nullopt;
   }
   std::stringstream text;

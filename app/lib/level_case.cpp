@@ -4,18 +4,20 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/error.h"
+
 namespace app {
 
-std::optional<SimSettings> LoadLevelCase(const std::filesystem::path& folder, std::string& error) {
+std::optional<SimSettings> LoadLevelCase(const std::filesystem::path& folder, std::string* error) {
   const auto file = folder / "case.json";
   std::ifstream in(file);
   if (!in) {
-    error = file.string() + ": cannot read the case";
+    engine::SetError(error, file.string() + ": cannot read the case");
     return std::nullopt;
   }
   nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
   if (doc.is_discarded() || !doc.is_object() || !doc.contains("scene") || !doc["scene"].is_string()) {
-    error = file.string() + ": expected a JSON object with a \"scene\" name";
+    engine::SetError(error, file.string() + ": expected a JSON object with a \"scene\" name");
     return std::nullopt;
   }
   SimSettings settings;
@@ -28,11 +30,11 @@ std::optional<SimSettings> LoadLevelCase(const std::filesystem::path& folder, st
     if (doc.contains("script")) settings.script = (folder / doc["script"].get<std::string>()).string();
     if (doc.contains("dump")) settings.dump = doc["dump"].get<std::vector<std::string>>();
   } catch (const nlohmann::json::exception& e) {
-    error = file.string() + ": " + e.what();
+    engine::SetError(error, file.string() + ": " + e.what());
     return std::nullopt;
   }
   if (settings.fps < 1 || settings.seconds < 0) {
-    error = file.string() + ": fps must be at least 1 and seconds 0 or more";
+    engine::SetError(error, file.string() + ": fps must be at least 1 and seconds 0 or more");
     return std::nullopt;
   }
   return settings;

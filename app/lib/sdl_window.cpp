@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "engine/core/error.h"
+
 namespace app {
 namespace {
 
@@ -72,7 +74,7 @@ bool SdlWindow::DisplayAvailable() {
 
 std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowOptions& options, std::string* error) {
   auto fail = [error](const std::string& what) {
-    if (error) *error = what + ": " + SDL_GetError();
+    engine::SetError(error, what + ": " + SDL_GetError());
     return nullptr;
   };
   if (SDL_InitSubSystem(kSubsystems) != 0) return fail("cannot start the video system");

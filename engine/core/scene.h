@@ -47,7 +47,7 @@ class Scene {
 class SceneManager {
  public:
   // Builds the named scene into `scene`; on failure sets `error` and returns false.
-  using Loader = std::function<bool(const std::string& name, Scene& scene, std::string& error)>;
+  using Loader = std::function<bool(const std::string& name, Scene& scene, std::string* error)>;
 
   static void SetLoader(Loader loader);
   // Loads at the end of the current frame, replacing the active scene.

@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "engine/core/error.h"
 #include "engine/core/log.h"
 #include "engine/serial/asset_files.h"
 #include "engine/serial/object_cloner.h"
@@ -11,11 +12,11 @@
 namespace engine {
 namespace {
 
-bool ReadSceneFile(const std::filesystem::path& path, SceneModel& model, std::string& error) {
+bool ReadSceneFile(const std::filesystem::path& path, SceneModel& model, std::string* error) {
   std::string text;
   const std::string file = path.string();
   if (!AssetFiles::ReadText(path, text)) {
-    error = file + ": cannot read the file";
+    SetError(error, file + ": cannot read the file");
     return false;
   }
   Json document;
@@ -23,6 +24,7 @@ bool ReadSceneFile(const std::filesystem::path& path, SceneModel& model, std::st
 }
 
 GameObject* Reported(GameObject* result, const std::string& message, std::string* error) {
+  // A caller that asks for no text still sees the failure, in the log.
   if (!result) {
     if (error) {
       *error = message;
@@ -36,7 +38,7 @@ GameObject* Reported(GameObject* result, const std::string& message, std::string
 const std::string kCallSite = "instantiate";
 
 void SetFileLoader() {
-  SceneManager::SetLoader([](const std::string& name, Scene& scene, std::string& error) {
+  SceneManager::SetLoader([](const std::string& name, Scene& scene, std::string* error) {
     return SceneFiles::Current().LoadScene(name, scene, error);
   });
 }
@@ -50,19 +52,19 @@ void SceneFiles::SetFolders(std::filesystem::path scenes, std::filesystem::path 
   templates_.SetFolder(std::move(templates));
 }
 
-bool SceneFiles::LoadScene(const std::string& name, Scene&, std::string& error) {
+bool SceneFiles::LoadScene(const std::string& name, Scene&, std::string* error) {
   SceneModel model;
   if (handedOver_ && handedOver_->scene == name) {
     model = std::move(*handedOver_);
     handedOver_.reset();
   } else {
     if (!AssetFiles::IsValidName(name)) {
-      error = "'" + name + "' is not a valid scene name";
+      SetError(error, "'" + name + "' is not a valid scene name");
       return false;
     }
     if (!ReadSceneFile(AssetFiles::PathOf(scenesFolder_, name), model, error)) return false;
     if (model.scene != name) {
-      error = model.file + ": declares scene '" + model.scene + "', not '" + name + "'";
+      SetError(error, model.file + ": declares scene '" + model.scene + "', not '" + name + "'");
       return false;
     }
   }
@@ -73,27 +75,27 @@ bool SceneFiles::LoadScene(const std::string& name, Scene&, std::string& error) 
   bool ok = false;
   try {
     ok = builder.BuildScene(model) && builder.Finish();
-    if (!ok) error = builder.error();
+    if (!ok) SetError(error, builder.error());
   } catch (const std::exception& e) {
-    error = model.file + ": loading failed: " + e.what();
+    SetError(error, model.file + ": loading failed: " + e.what());
   } catch (...) {
-    error = model.file + ": loading failed";
+    SetError(error, model.file + ": loading failed");
   }
   if (!ok) batch.Abandon();
   return ok;
 }
 
-bool SceneFiles::LoadFile(const std::filesystem::path& file, std::string& error) {
+bool SceneFiles::LoadFile(const std::filesystem::path& file, std::string* error) {
   SceneModel model;
   if (!ReadSceneFile(file, model, error)) return false;
   std::string name = model.scene;
   handedOver_ = std::move(model);
-  bool ok = SceneManager::LoadSceneNow(name, &error);
+  bool ok = SceneManager::LoadSceneNow(name, error);
   if (!ok) handedOver_.reset();
   return ok;
 }
 
-GameObject* SceneFiles::Instantiate(const std::string& templateName, const Placement& placement, std::string& error) {
+GameObject* SceneFiles::Instantiate(const std::string& templateName, const Placement& placement, std::string* error) {
   ObjectModel model;
   model.templateName = templateName;
   SceneBuilder builder(templates_, paths_);
@@ -108,7 +110,7 @@ GameObject* SceneFiles::Instantiate(const std::string& templateName, const Place
   return builder.BuildAlone(model, placement.parent, kCallSite, place, error);
 }
 
-GameObject* SceneFiles::Clone(GameObject& original, Transform* parent, std::string& error) {
+GameObject* SceneFiles::Clone(GameObject& original, Transform* parent, std::string* error) {
   return ObjectCloner::Clone(original, parent, templates_, error);
 }
 
@@ -119,32 +121,29 @@ void InstallSceneLoader(const std::filesystem::path& scenesFolder, const std::fi
 
 bool LoadSceneFile(const std::filesystem::path& file, std::string* error) {
   SetFileLoader();
-  std::string message;
-  bool ok = SceneFiles::Current().LoadFile(file, message);
-  if (!ok && error) *error = message;
-  return ok;
+  return SceneFiles::Current().LoadFile(file, error);
 }
 
 GameObject* Instantiate(const std::string& templateName, Transform* parent, std::string* error) {
   std::string message;
-  return Reported(SceneFiles::Current().Instantiate(templateName, {parent, {}, {}}, message), message, error);
+  return Reported(SceneFiles::Current().Instantiate(templateName, {parent, {}, {}}, &message), message, error);
 }
 
 GameObject* Instantiate(const std::string& templateName, Vec3 position, Transform* parent, std::string* error) {
   std::string message;
-  return Reported(SceneFiles::Current().Instantiate(templateName, {parent, position, {}}, message), message, error);
+  return Reported(SceneFiles::Current().Instantiate(templateName, {parent, position, {}}, &message), message, error);
 }
 
 GameObject* Instantiate(const std::string& templateName, Vec3 position, Vec3 rotation, Transform* parent,
                         std::string* error) {
   std::string message;
-  return Reported(SceneFiles::Current().Instantiate(templateName, {parent, position, rotation}, message), message,
+  return Reported(SceneFiles::Current().Instantiate(templateName, {parent, position, rotation}, &message), message,
                   error);
 }
 
 GameObject* Instantiate(GameObject* original, Transform* parent, std::string* error) {
   std::string message = "cannot copy: no object";
-  GameObject* copy = original ? SceneFiles::Current().Clone(*original, parent, message) : nullptr;
+  GameObject* copy = original ? SceneFiles::Current().Clone(*original, parent, &message) : nullptr;
   return Reported(copy, message, error);
 }
 

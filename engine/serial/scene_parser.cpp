@@ -4,6 +4,7 @@
 #include <array>
 #include <span>
 
+#include "engine/core/error.h"
 #include "engine/serial/field_values.h"
 
 namespace engine {
@@ -195,7 +196,7 @@ class Reader {
 
 }  // namespace
 
-bool SceneParser::ParseJson(std::string_view text, const std::string& file, Json& out, std::string& error) {
+bool SceneParser::ParseJson(std::string_view text, const std::string& file, Json& out, std::string* error) {
   try {
     out = Json::parse(text.begin(), text.end());
     return true;
@@ -215,27 +216,27 @@ bool SceneParser::ParseJson(std::string_view text, const std::string& file, Json
     }
     std::string reason = e.what();
     if (auto colon = reason.find(": "); colon != std::string::npos) reason = reason.substr(colon + 2);
-    error =
-        file + ": invalid JSON at line " + std::to_string(line) + ", column " + std::to_string(column) + ": " + reason;
+    SetError(error, file + ": invalid JSON at line " + std::to_string(line) + ", column " + std::to_string(column) +
+                        ": " + reason);
     return false;
   }
 }
 
-bool SceneParser::ParseScene(const Json& document, const std::string& file, SceneModel& out, std::string& error) {
+bool SceneParser::ParseScene(const Json& document, const std::string& file, SceneModel& out, std::string* error) {
   Reader reader(file);
   out.file = file;
   if (reader.SceneDocument(document, out)) return true;
-  error = reader.error();
+  SetError(error, reader.error());
   return false;
 }
 
 bool SceneParser::ParseTemplate(const Json& document, const std::string& file, const std::string& name,
-                                TemplateModel& out, std::string& error) {
+                                TemplateModel& out, std::string* error) {
   Reader reader(file);
   out.file = file;
   out.name = name;
   if (!reader.Object(document, Label(document, ""), false, true, 0, out.root)) {
-    error = reader.error();
+    SetError(error, reader.error());
     return false;
   }
   if (out.root.name.empty() && out.root.templateName.empty()) {

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <utility>
 
+#include "engine/core/error.h"
 #include "engine/core/log.h"
 #include "sdk/core/saved_data.h"
 
@@ -270,7 +271,7 @@ std::optional<SavedDataParserPairs> SavedData::ParseSavedData(std::string_view t
     reader.error = ex.what();
   }
   if (parsed && reader.error.empty()) return std::move(reader.records);
-  if (error != nullptr) *error = reader.error.empty() ? "the saved data could not be read" : reader.error;
+  engine::SetError(error, reader.error.empty() ? "the saved data could not be read" : reader.error);
   return std::nullopt;
 }
 
