@@ -23,11 +23,6 @@ Vec2 XY(Vec3 v) { return {v.x, v.y}; }
 
 }  // namespace
 
-std::span<const std::string_view> EnumNames(RenderMode) {
-  static constexpr std::array<std::string_view, 2> names{"ScreenSpaceOverlay", "WorldSpace"};
-  return names;
-}
-
 void Canvas::Fields(FieldVisitor& v) {
   RB_FIELD(v, renderMode);
   RB_FIELD(v, sortingOrder);

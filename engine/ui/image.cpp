@@ -41,11 +41,6 @@ Rect Fit(Rect r, float aspect) {
 
 }  // namespace
 
-std::span<const std::string_view> EnumNames(FillMethod) {
-  static constexpr std::array<std::string_view, 4> names{"None", "Horizontal", "Vertical", "Radial360"};
-  return names;
-}
-
 void Image::Fields(FieldVisitor& v) {
   RB_FIELD(v, sprite);
   RB_FIELD(v, color);

@@ -16,28 +16,6 @@ void RectOffset::Fields(FieldVisitor& v) {
   RB_FIELD(v, bottom);
 }
 
-std::span<const std::string_view> EnumNames(TextAnchor) {
-  static constexpr std::array<std::string_view, 9> names{"UpperLeft",  "UpperCenter",  "UpperRight",
-                                                         "MiddleLeft", "MiddleCenter", "MiddleRight",
-                                                         "LowerLeft",  "LowerCenter",  "LowerRight"};
-  return names;
-}
-
-std::span<const std::string_view> EnumNames(GridLayoutGroup::Axis) {
-  static constexpr std::array<std::string_view, 2> names{"Horizontal", "Vertical"};
-  return names;
-}
-
-std::span<const std::string_view> EnumNames(GridLayoutGroup::Constraint) {
-  static constexpr std::array<std::string_view, 3> names{"Flexible", "FixedColumnCount", "FixedRowCount"};
-  return names;
-}
-
-std::span<const std::string_view> EnumNames(ContentSizeFitter::FitMode) {
-  static constexpr std::array<std::string_view, 2> names{"Unconstrained", "PreferredSize"};
-  return names;
-}
-
 // ---- LayoutGroup ----
 
 void LayoutGroup::Awake() { RequireRectTransform(*this); }

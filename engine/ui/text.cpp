@@ -38,11 +38,6 @@ DrawCommand::Align ToCommandAlign(TextAlignment a) {
 
 }  // namespace
 
-std::span<const std::string_view> EnumNames(TextAlignment) {
-  static constexpr std::array<std::string_view, 3> names{"Left", "Center", "Right"};
-  return names;
-}
-
 void Text::Fields(FieldVisitor& v) {
   RB_FIELD(v, text);
   RB_FIELD(v, fontSize);

@@ -202,7 +202,7 @@ Station* StationManager::SwitchStations(const std::string& specialStationObj, St
   CopyStationProject(stationToReplace, newStation);
   CopyRailroadProject(stationToReplace, newStation);
   if (stationToReplace->aqueductProject && stationToReplace->aqueductProject->gameObject()->activeSelf())
-    CopyAquaductProject(stationToReplace, newStation);
+    CopyAqueductProject(stationToReplace, newStation);
   ReplaceInAllManagers(stationToReplace, newStation);
 
   // The copied costs are rebuilt into resourcesToBuild and the cost slots.
@@ -270,7 +270,7 @@ void StationManager::CopyRailroadProject(Station* stationToReplace, Station* new
   CopyCost(stationToReplace->railroadProject.get(), newStation->railroadProject.get());
 }
 
-void StationManager::CopyAquaductProject(Station* stationToReplace, Station* newStation) {
+void StationManager::CopyAqueductProject(Station* stationToReplace, Station* newStation) {
   AqueductProject* to = newStation->aqueductProject.get();
   if (!to) return;
   to->gameObject()->SetActive(true);

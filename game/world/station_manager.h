@@ -58,7 +58,7 @@ class StationManager : public MonoSingleton<StationManager> {
   void CopyWorkerManager(Station* stationToReplace, Station* newStation);
   void CopyStationProject(Station* stationToReplace, Station* newStation);
   void CopyRailroadProject(Station* stationToReplace, Station* newStation);
-  void CopyAquaductProject(Station* stationToReplace, Station* newStation);
+  void CopyAqueductProject(Station* stationToReplace, Station* newStation);
   std::vector<Station*> Live() const;
 };
 
