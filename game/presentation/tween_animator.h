@@ -55,6 +55,8 @@ class TweenAnimator : public engine::Component {
   using Hook = std::function<void()>;
 
   std::vector<TweenData> data;
+
+  // run-time:
   std::vector<Hook> customBeginEvents;
   std::vector<Hook> customCompleteEvents;
   std::int32_t currentTween = 0;

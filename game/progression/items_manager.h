@@ -17,6 +17,8 @@ class ItemsManager : public MonoSingleton<ItemsManager> {
   std::vector<std::string> specialWorkers;
   std::vector<std::string> specialStations;
   std::vector<std::string> specialTrains;
+
+  // run-time:
   std::vector<std::string> selectedSpecialWorkers;
   std::vector<std::string> selectedSpecialStations;
   std::vector<std::string> selectedSpecialTrains;

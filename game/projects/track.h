@@ -33,6 +33,8 @@ class Track : public engine::Component {
   engine::Ref<Station> connectedSite0;
   engine::Ref<Station> connectedSite1;
   bool startsBuilt = false;
+
+  // run-time:
   bool startedBuilding = false;
   bool trackBuilt = false;
   bool questCompleted = false;

@@ -30,6 +30,8 @@ class WorkerAssigner : public MonoSingleton<WorkerAssigner> {
   engine::Ref<engine::Text> assigningWorkersText;
   engine::Ref<engine::Image> workerImage;
   engine::Ref<engine::Image> circle;
+
+  // run-time:
   std::vector<engine::Ref<Worker>> currentlyAssigningWorkers;
   bool shouldFollow = false;
   engine::Ref<Station> startingStation;

@@ -17,9 +17,11 @@ class WorkerSelector : public engine::Component {
 
  public:
   engine::Ref<engine::Image> selectionImage;  // the ring that shows the worker can be picked
+  engine::Ref<Worker> worker;  // on the same object, found at set-up
+
+  // run-time:
   bool pointerIsOver = false;
   bool buttonDown = false;
-  engine::Ref<Worker> worker;  // on the same object, found at set-up
 
   void Fields(engine::FieldVisitor& v) override;
   void Start() override;

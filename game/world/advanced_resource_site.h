@@ -16,6 +16,7 @@ class AdvanceResourceSiteResourceManager : public StationResourceManager {
   RB_COMPONENT(AdvanceResourceSiteResourceManager)
 
  public:
+  // run-time:
   engine::Ref<AdvancedResourceSite> myAdvancedResourceSite;
 
   void Fields(engine::FieldVisitor& v) override;
@@ -33,6 +34,8 @@ class AdvancedResourceSite : public Station {
   float workTime = 0;
   ResourceTypes makingResource = ResourceTypes::wood;
   std::vector<ProjectResources> resourcesForProject;  // the inputs of one product
+
+  // run-time:
   bool hasNeededResources = false;
   float resourceGatheringTime = 0;
 

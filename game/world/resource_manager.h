@@ -52,6 +52,8 @@ class Resource : public engine::Component {
 
  public:
   engine::Ref<engine::SpriteRenderer> spriteRenderer;
+
+  // run-time:
   ResourceTypes currentlyDisplayed = ResourceTypes::wood;
 
   void Fields(engine::FieldVisitor& v) override;

@@ -17,6 +17,8 @@ class ResourceSite : public Station {
  public:
   float workTime = 0;
   ResourceTypes resourceType = ResourceTypes::wood;
+
+  // run-time:
   std::int32_t resourcesGathered = 0;
   float resourceGatheringTime = 0;
 

@@ -24,6 +24,8 @@ class StationManager : public MonoSingleton<StationManager> {
  public:
   std::vector<engine::Ref<Station>> allStations;  // authored order settles nearest-station ties
   engine::Ref<engine::GameObject> cover;
+
+  // run-time:
   bool multiworkerUsed = false;
 
   static constexpr const char* kHighlightLayer = "UI";
