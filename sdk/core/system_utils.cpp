@@ -214,10 +214,10 @@ class DateReader {
         y = fields[0], m = fields[1], d = fields[2];
         break;
     }
-    int year_width = culture_.date_order == CultureInfo::DateOrder::YearMonthDay ? widths[0] : widths[2];
-    if (year_width == 2) {
+    int yearWidth = culture_.date_order == CultureInfo::DateOrder::YearMonthDay ? widths[0] : widths[2];
+    if (yearWidth == 2) {
       y += y < 50 ? 2000 : 1900;
-    } else if (year_width != 4) {
+    } else if (yearWidth != 4) {
       return fail("expected a year of two or four digits");
     }
     std::optional<local_days> day = MakeDay(y, m, d);

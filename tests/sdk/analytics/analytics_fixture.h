@@ -72,7 +72,7 @@ class AnalyticsTest : public ::testing::Test {
     engine::PreferenceStore::SetFolder(dir_.path());
     GoogleAnalytics::SetEndpoint("https://collect.test/collect");
     SavedData::Init();
-    sent_before_ = transport_->requests().size();
+    sentBefore_ = transport_->requests().size();
   }
 
   // A loaded configuration with these settings members (JSON text without the braces).
@@ -84,7 +84,7 @@ class AnalyticsTest : public ::testing::Test {
   std::vector<std::string> Sent() const {
     std::vector<std::string> urls;
     auto requests = transport_->requests();
-    for (std::size_t i = sent_before_; i < requests.size(); ++i) urls.push_back(requests[i].url);
+    for (std::size_t i = sentBefore_; i < requests.size(); ++i) urls.push_back(requests[i].url);
     return urls;
   }
   std::vector<std::string> SentStartingWith(const std::string& prefix) const {
@@ -106,7 +106,7 @@ class AnalyticsTest : public ::testing::Test {
   std::shared_ptr<engine::FakeHttpTransport> transport_ = std::make_shared<engine::FakeHttpTransport>();
   std::deque<double> draws_;
   std::vector<std::string> log_;
-  std::size_t sent_before_ = 0;
+  std::size_t sentBefore_ = 0;
 };
 
 }  // namespace Plumkin::analytics_test

@@ -158,9 +158,9 @@ class AppConfigTest : public ::testing::Test {
     ASSERT_TRUE(engine::Files::WriteAtomic(data_.path() / AppConfig::CONFIG_FILE_NAME_JSON, text));
   }
   void InstallPackedCopy() {
-    const char* data_dir = std::getenv("RB_DATA_DIR");
-    std::filesystem::path shipped = std::filesystem::path(data_dir ? data_dir : RB_SOURCE_DATA_DIR) / "config" /
-                                    AppConfig::CONFIG_FILE_NAME_ANDROID;
+    const char* dataDir = std::getenv("RB_DATA_DIR");
+    std::filesystem::path shipped =
+        std::filesystem::path(dataDir ? dataDir : RB_SOURCE_DATA_DIR) / "config" / AppConfig::CONFIG_FILE_NAME_ANDROID;
     ASSERT_TRUE(engine::Files::CreateDirectories(assets_.path() / "config"));
     ASSERT_TRUE(engine::Files::Copy(shipped, AppConfig::PackedConfigPath()));
   }
