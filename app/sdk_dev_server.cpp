@@ -32,11 +32,11 @@ struct Options {
 };
 
 std::filesystem::path DefaultConfig() {
-  const char* data_dir = std::getenv("RB_DATA_DIR");
+  const char* dataDir = std::getenv("RB_DATA_DIR");
 #ifdef RB_SOURCE_DATA_DIR
-  std::filesystem::path data = data_dir ? data_dir : RB_SOURCE_DATA_DIR;
+  std::filesystem::path data = dataDir ? dataDir : RB_SOURCE_DATA_DIR;
 #else
-  std::filesystem::path data = data_dir ? data_dir : "data";
+  std::filesystem::path data = dataDir ? dataDir : "data";
 #endif
   return data / "config" / "dev_server_config.json";
 }

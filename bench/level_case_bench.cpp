@@ -21,7 +21,7 @@ std::filesystem::path CaseFolder(const std::string& name) {
 
 void BM_CaseFrameWithPointer(benchmark::State& state, const std::string& name) {
   std::string error;
-  auto settings = app::LoadLevelCase(CaseFolder(name), error);
+  auto settings = app::LoadLevelCase(CaseFolder(name), &error);
   if (!settings) {
     state.SkipWithError(error.c_str());
     return;
@@ -29,20 +29,20 @@ void BM_CaseFrameWithPointer(benchmark::State& state, const std::string& name) {
   engine::Log::SetMinimumLevel(engine::LogLevel::Warning);
   app::SimRunner runner(*settings, app::ResolveDataFolders(""));
   const bool ran = runner.RunAndThen(
-      [&](std::string&) {
+      [&](std::string*) {
         if (!engine::Input::state().pointerPresent()) state.SkipWithError("no pointer after the script");
         const bench::FrameBudget budget;
         for (auto _ : state) engine::Runtime::Current().Tick(1.f / 60);
         budget.Report(state);
         return true;
       },
-      error);
+      &error);
   if (!ran) state.SkipWithError(error.c_str());
 }
 
 void BM_CaseTenMinutes(benchmark::State& state, const std::string& name) {
   std::string error;
-  auto settings = app::LoadLevelCase(CaseFolder(name), error);
+  auto settings = app::LoadLevelCase(CaseFolder(name), &error);
   if (!settings) {
     state.SkipWithError(error.c_str());
     return;
@@ -52,7 +52,7 @@ void BM_CaseTenMinutes(benchmark::State& state, const std::string& name) {
   const bench::FrameBudget budget;
   for (auto _ : state) {
     app::SimRunner runner(*settings, app::ResolveDataFolders(""));
-    if (!runner.RunAndThen([](std::string&) { return true; }, error)) state.SkipWithError(error.c_str());
+    if (!runner.RunAndThen([](std::string*) { return true; }, &error)) state.SkipWithError(error.c_str());
   }
   budget.Report(state, 600 * 60);
 }

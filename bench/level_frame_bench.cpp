@@ -10,7 +10,7 @@
 #include "engine/core/game_object.h"
 #include "game/workers/worker.h"
 #include "game/workers/worker_pathfinder.h"
-#include "tests/support/code_level.h"
+#include "tests/support/level_builder.h"
 
 namespace {
 
@@ -58,9 +58,9 @@ class BusyLevel : public game::testing::CodeLevel {
   void CountStates(benchmark::State& state) const {
     double walking = 0, working = 0, carrying = 0;
     for (const Worker* worker : engine::FindObjectsOfType<Worker>()) {
-      walking += worker->currenState == Worker::WorkerState::walkingToWork;
-      working += worker->currenState == Worker::WorkerState::working;
-      carrying += worker->currenState == Worker::WorkerState::carrying;
+      walking += worker->currentState == Worker::WorkerState::walkingToWork;
+      working += worker->currentState == Worker::WorkerState::working;
+      carrying += worker->currentState == Worker::WorkerState::carrying;
     }
     state.counters["walking"] = walking;
     state.counters["working"] = working;

@@ -25,7 +25,7 @@ void BM_LevelFrame(benchmark::State& state, const std::string& scene, bool draw)
   engine::Runtime runtime;
   app::PrepareRuntime(data);
   std::string error;
-  if (!app::LoadSceneArgument(scene, error)) {
+  if (!app::LoadSceneArgument(scene, &error)) {
     state.SkipWithError(error.c_str());
     return;
   }

@@ -43,7 +43,7 @@ class RouteLevel {
       auto* track = engine::CreateGameObject("Track")->AddComponent<Track>();
       track->connectedSite0 = a;
       track->connectedSite1 = b;
-      track->lengh = static_cast<float>(engine::Random::Range(1, 11));
+      track->length = static_cast<float>(engine::Random::Range(1, 11));
       track->trackBuilt = engine::Random::value() < builtShare;
       tracks_->tracks.emplace_back(track);
     };

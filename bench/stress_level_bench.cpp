@@ -125,7 +125,7 @@ class StressLevel {
     path_ = std::filesystem::temp_directory_path() /
             ("rb-stress-" + std::to_string(size.stations) + "-" + std::to_string(size.workers) + ".json");
     std::ofstream(path_) << StressScene(data, size).dump();
-    loaded_ = app::LoadSceneArgument(path_.string(), error_);
+    loaded_ = app::LoadSceneArgument(path_.string(), &error_);
     if (!loaded_) return;
     for (game::Station* station : engine::FindObjectsOfType<game::Station>()) {
       if (station->stationType == game::Station::StationType::basic && station->stationProject) {
@@ -149,10 +149,10 @@ class StressLevel {
   static void CountStates(benchmark::State& state) {
     double walking = 0, working = 0, carrying = 0, idle = 0;
     for (const game::Worker* worker : engine::FindObjectsOfType<game::Worker>()) {
-      walking += worker->currenState == game::Worker::WorkerState::walkingToWork;
-      working += worker->currenState == game::Worker::WorkerState::working;
-      carrying += worker->currenState == game::Worker::WorkerState::carrying;
-      idle += worker->currenState == game::Worker::WorkerState::idle;
+      walking += worker->currentState == game::Worker::WorkerState::walkingToWork;
+      working += worker->currentState == game::Worker::WorkerState::working;
+      carrying += worker->currentState == game::Worker::WorkerState::carrying;
+      idle += worker->currentState == game::Worker::WorkerState::idle;
     }
     state.counters["walking"] = walking;
     state.counters["working"] = working;

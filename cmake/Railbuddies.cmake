@@ -1,6 +1,6 @@
 # rb_library(<target> <folder> [<folder>...] DEPS <targets...>)
-# A static library of every .cpp in its folders (one folder, except for the game; see
-# docs/architecture.md).
+# A static library of every .cpp in its folders (one folder, except for game_level; see
+# docs/architecture.md). New files in a folder join its library at the next build.
 function(rb_library target)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   set(sources "")

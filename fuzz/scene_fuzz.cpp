@@ -40,9 +40,9 @@ struct Entry {
   engine::Ref<engine::GameObject> at;
   std::vector<std::string> tags;
   void Fields(engine::FieldVisitor& v) {
-    v.Field("count", count);
-    v.Field("at", at);
-    v.Field("tags", tags);
+    RB_FIELD(v, count);
+    RB_FIELD(v, at);
+    RB_FIELD(v, tags);
   }
 };
 
@@ -52,8 +52,8 @@ class FuzzNode : public engine::Component {
   engine::Ref<FuzzNode> next;
   std::vector<engine::Ref<FuzzNode>> links;
   void Fields(engine::FieldVisitor& v) override {
-    v.Field("next", next);
-    v.Field("links", links);
+    RB_FIELD(v, next);
+    RB_FIELD(v, links);
   }
 };
 
@@ -77,22 +77,22 @@ class FuzzAll : public engine::Component {
   std::vector<Entry> entries;
   Entry entry;
   void Fields(engine::FieldVisitor& v) override {
-    v.Field("b", b);
-    v.Field("i", i);
-    v.Field("f", f);
-    v.Field("d", d);
-    v.Field("s", s);
-    v.Field("v2", v2);
-    v.Field("v3", v3);
-    v.Field("c", c);
-    v.Field("c32", c32);
-    v.Field("kind", kind);
-    v.Field("object", object);
-    v.Field("node", node);
-    v.Field("numbers", numbers);
-    v.Field("grid", grid);
-    v.Field("entries", entries);
-    v.Field("entry", entry);
+    RB_FIELD(v, b);
+    RB_FIELD(v, i);
+    RB_FIELD(v, f);
+    RB_FIELD(v, d);
+    RB_FIELD(v, s);
+    RB_FIELD(v, v2);
+    RB_FIELD(v, v3);
+    RB_FIELD(v, c);
+    RB_FIELD(v, c32);
+    RB_FIELD(v, kind);
+    RB_FIELD(v, object);
+    RB_FIELD(v, node);
+    RB_FIELD(v, numbers);
+    RB_FIELD(v, grid);
+    RB_FIELD(v, entries);
+    RB_FIELD(v, entry);
   }
 };
 
@@ -172,8 +172,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string error;
   engine::Json document;
   engine::SceneModel model;
-  if (!engine::SceneParser::ParseJson({reinterpret_cast<const char*>(data), size}, file, document, error) ||
-      !engine::SceneParser::ParseScene(document, file, model, error))
+  if (!engine::SceneParser::ParseJson({reinterpret_cast<const char*>(data), size}, file, document, &error) ||
+      !engine::SceneParser::ParseScene(document, file, model, &error))
     return 0;
 
   engine::Runtime runtime;

@@ -7,8 +7,8 @@
 #include <fstream>
 #include <iostream>
 
-#include "app/lib/input_files.h"
 #include "app/lib/app_pause.h"
+#include "app/lib/input_files.h"
 #include "app/lib/json_diff.h"
 #include "app/lib/level_case.h"
 #include "app/lib/level_check.h"
@@ -17,6 +17,7 @@
 #include "app/lib/sdl_window.h"
 #include "app/lib/sim_runner.h"
 #include "engine/audio/audio_backend.h"
+#include "engine/core/error.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/core/screen.h"
@@ -46,7 +47,7 @@ SimSettings SettingsFrom(const CliOptions& options) {
 
 // A file is replaced whole or not at all, so a full disk or a file-size limit never leaves half a
 // result behind; anything else (a terminal, a pipe) is written straight.
-bool WriteText(const std::string& path, const std::string& text, std::string& why) {
+bool WriteText(const std::string& path, const std::string& text, std::string* why) {
   std::error_code ignored;
   const auto status = std::filesystem::status(path, ignored);
   errno = 0;
@@ -59,7 +60,7 @@ bool WriteText(const std::string& path, const std::string& text, std::string& wh
     out.close();
     ok = static_cast<bool>(out);
   }
-  if (!ok) why = errno ? std::strerror(errno) : "the write failed";
+  if (!ok) engine::SetError(why, errno ? std::strerror(errno) : "the write failed");
   return ok;
 }
 
@@ -73,7 +74,7 @@ int CheckExpected(const nlohmann::ordered_json& result, const std::filesystem::p
   }
   engine::Json expected;
   std::string error;
-  if (!ReadInputJson(expectedFile.string(), expected, error, "the expected result")) {
+  if (!ReadInputJson(expectedFile.string(), expected, &error, "the expected result")) {
     std::cerr << error << "\n";
     return 1;
   }
@@ -119,7 +120,7 @@ int RunSim(const CliOptions& options) {
   std::string expected = options.expect;
   std::string error;
   if (!options.caseDir.empty()) {
-    auto fromCase = LoadLevelCase(options.caseDir, error);
+    auto fromCase = LoadLevelCase(options.caseDir, &error);
     if (!fromCase) {
       std::cerr << error << "\n";
       return 2;
@@ -129,13 +130,13 @@ int RunSim(const CliOptions& options) {
   }
   nlohmann::ordered_json result;
   SimRunner runner(settings, data);
-  if (!runner.Run(result, error)) {
+  if (!runner.Run(result, &error)) {
     std::cerr << "sim: " << error << "\n";
     return 2;
   }
   int status = 0;
   if (!options.out.empty()) {
-    if (std::string why; !WriteText(options.out, JsonOutput(result, 2) + "\n", why)) {
+    if (std::string why; !WriteText(options.out, JsonOutput(result, 2) + "\n", &why)) {
       std::cerr << "sim: cannot write " << options.out << ": " << why << "\n";
       return 2;
     }
@@ -153,7 +154,7 @@ int RunRender(const CliOptions& options) {
   SimSettings settings = SettingsFrom(options);
   std::string error;
   if (!options.caseDir.empty()) {
-    auto fromCase = LoadLevelCase(options.caseDir, error);
+    auto fromCase = LoadLevelCase(options.caseDir, &error);
     if (!fromCase) {
       std::cerr << error << "\n";
       return 2;
@@ -165,11 +166,11 @@ int RunRender(const CliOptions& options) {
   settings.seconds = std::max(settings.seconds, 1.f / settings.fps);
   SimRunner runner(settings, data);
   const bool ok = runner.RunAndThen(
-      [&](std::string& why) {
+      [&](std::string* why) {
         auto list = engine::BuildDisplayList(engine::Camera::main(), engine::Screen::width, engine::Screen::height);
-        return RenderToPng(list, options.out, data.art().string(), &why);
+        return RenderToPng(list, options.out, data.art().string(), why);
       },
-      error);
+      &error);
   if (!ok) {
     std::cerr << "render: " << error << "\n";
     return 2;
@@ -187,11 +188,11 @@ int RunCheck(const CliOptions& options) {
   std::vector<std::string> problems;
   std::string error;
   const bool loaded = runner.RunAndThen(
-      [&](std::string&) {
+      [&](std::string*) {
         problems = CheckLevel(CollectLevelFacts());
         return true;
       },
-      error);
+      &error);
   if (!loaded) {
     std::cerr << "check: " << error << "\n";
     return 2;
@@ -225,7 +226,7 @@ int RunPlay(const CliOptions& options) {
   std::string error;
   const std::string scene = options.scene.empty() ? kStartScene : options.scene;
   // A mistyped scene is reported before a window opens, and on machines without a display too.
-  if (!SceneArgumentExists(scene, data, error)) {
+  if (!SceneArgumentExists(scene, data, &error)) {
     std::cerr << "play: " << error << "\n";
     return 2;
   }
@@ -253,8 +254,8 @@ int RunPlay(const CliOptions& options) {
   PrepareRuntime(data);
   // A run that skips the logo still has its saved data, configuration and ads, started before the
   // scene wakes so that its components read the player's saved values.
-  if (scene != kStartScene && !StartSdk(error)) engine::Log::Warning("play: the SDK did not start: " + error);
-  if (!LoadSceneArgument(scene, error)) {
+  if (scene != kStartScene && !StartSdk(&error)) engine::Log::Warning("play: the SDK did not start: " + error);
+  if (!LoadSceneArgument(scene, &error)) {
     std::cerr << "play: " << error << "\n";
     return 2;
   }

@@ -9,9 +9,9 @@
 namespace app {
 
 void DemoCounter::Fields(engine::FieldVisitor& v) {
-  v.Field("button", button);
-  v.Field("label", label);
-  v.Field("count", count);
+  RB_FIELD(v, button);
+  RB_FIELD(v, label);
+  RB_FIELD(v, count);
 }
 
 void DemoCounter::Start() {
@@ -31,9 +31,9 @@ void DemoCounter::Show() {
 }
 
 void DemoTokenCycler::Fields(engine::FieldVisitor& v) {
-  v.Field("tokens", tokens);
-  v.Field("interval", interval);
-  v.Field("steps", steps);
+  RB_FIELD(v, tokens);
+  RB_FIELD(v, interval);
+  RB_FIELD(v, steps);
 }
 
 void DemoTokenCycler::Start() {

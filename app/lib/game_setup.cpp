@@ -5,6 +5,7 @@
 #include "app/lib/demo_components.h"
 #include "engine/audio/audio_clips.h"
 #include "engine/audio/audio_source.h"
+#include "engine/core/error.h"
 #include "engine/core/log.h"
 #include "engine/input/collider_2d.h"
 #include "engine/nav/path_agent.h"
@@ -20,10 +21,10 @@
 #include "game/workers/worker_components.h"
 #include "game/world/station_canvas.h"
 #include "game/world/world_components.h"
-#include "sdk/analytics/google_analytics.h"
-#include "sdk/core/saved_data.h"
 #include "sdk/ads/sandbox_ads.h"
 #include "sdk/analytics/fps_tracker.h"
+#include "sdk/analytics/google_analytics.h"
+#include "sdk/core/saved_data.h"
 #include "sdk/startup/plumkin.h"
 
 namespace app {
@@ -85,20 +86,22 @@ bool IsSceneFile(const std::string& scene) {
 
 }  // namespace
 
-bool StartSdk(std::string& error) {
+bool StartSdk(std::string* error) {
   if (Plumkin::Plumkin::instance) return true;
-  return engine::Instantiate("sdk/plumkin", nullptr, &error) != nullptr;
+  return engine::Instantiate("sdk/plumkin", nullptr, error) != nullptr;
 }
 
-bool LoadSceneArgument(const std::string& scene, std::string& error) {
-  if (IsSceneFile(scene)) return engine::LoadSceneFile(scene, &error);
-  return engine::SceneManager::LoadSceneNow(scene, &error);
+bool LoadSceneArgument(const std::string& scene, std::string* error) {
+  if (IsSceneFile(scene)) return engine::LoadSceneFile(scene, error);
+  return engine::SceneManager::LoadSceneNow(scene, error);
 }
 
-bool SceneArgumentExists(const std::string& scene, const DataFolders& data, std::string& error) {
+bool SceneArgumentExists(const std::string& scene, const DataFolders& data, std::string* error) {
   if (IsSceneFile(scene) || !engine::AssetFiles::IsValidName(scene)) return true;  // the load says what is wrong
-  error = engine::AssetFiles::Missing(data.scenes(), scene, "scene");
-  return error.empty();
+  const std::string missing = engine::AssetFiles::Missing(data.scenes(), scene, "scene");
+  if (missing.empty()) return true;
+  engine::SetError(error, missing);
+  return false;
 }
 
 }  // namespace app

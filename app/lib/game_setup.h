@@ -28,11 +28,11 @@ void PrepareRuntime(const DataFolders& data);
 void StartSavedData();
 
 // The SDK's start-up object for a run that starts in a scene other than the first one.
-bool StartSdk(std::string& error);
+bool StartSdk(std::string* error);
 
 // A scene argument is a file when it names an existing file or ends in .json; otherwise a name.
-bool LoadSceneArgument(const std::string& scene, std::string& error);
+bool LoadSceneArgument(const std::string& scene, std::string* error);
 // Before anything is set up: false, with the scenes there are, when a scene name has no file.
-bool SceneArgumentExists(const std::string& scene, const DataFolders& data, std::string& error);
+bool SceneArgumentExists(const std::string& scene, const DataFolders& data, std::string* error);
 
 }  // namespace app

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/lib/input_files.h"
+#include "engine/core/error.h"
 #include "engine/serial/field_values.h"
 #include "engine/serial/json_text.h"
 
@@ -17,15 +18,15 @@ std::string Got(const Json& object, Json::const_iterator value) {
   return value == object.end() ? " (it is missing)" : ", got " + fv::Describe(*value);
 }
 
-std::optional<ScriptAction> ParseAction(const Json& a, std::string& why) {
+std::optional<ScriptAction> ParseAction(const Json& a, std::string* why) {
   if (!a.is_object()) {
-    why = "expected an object";
+    engine::SetError(why, "expected an object");
     return std::nullopt;
   }
   ScriptAction action;
   auto at = a.find("at");
   if (at == a.end() || !at->is_number() || !(at->get<double>() >= 0)) {
-    why = "'at' must be a time in seconds, 0 or more" + Got(a, at);
+    engine::SetError(why, "'at' must be a time in seconds, 0 or more" + Got(a, at));
     return std::nullopt;
   }
   action.at = at->get<double>();
@@ -36,13 +37,13 @@ std::optional<ScriptAction> ParseAction(const Json& a, std::string& why) {
   const std::string verb = verbAt != a.end() && verbAt->is_string() ? verbAt->get<std::string>() : "";
   auto kind = std::find_if(std::begin(kinds), std::end(kinds), [&](auto& k) { return verb == k.first; });
   if (kind == std::end(kinds)) {
-    why = "'do' must be down, move, up or click" + Got(a, verbAt);
+    engine::SetError(why, "'do' must be down, move, up or click" + Got(a, verbAt));
     return std::nullopt;
   }
   action.kind = kind->second;
   if (auto object = a.find("object"); object != a.end()) {
     if (!object->is_string()) {
-      why = "'object': " + fv::Expected("a path", *object);
+      engine::SetError(why, "'object': " + fv::Expected("a path", *object));
       return std::nullopt;
     }
     action.space = ScriptAction::Space::Object;
@@ -54,35 +55,35 @@ std::optional<ScriptAction> ParseAction(const Json& a, std::string& why) {
     auto point = a.find(key);
     if (point == a.end()) continue;
     if (!fv::ReadVec2(*point, action.point)) {
-      why = "'" + std::string(key) + "': " + fv::ExpectedFloats(fv::kExpectVec2, *point);
+      engine::SetError(why, "'" + std::string(key) + "': " + fv::ExpectedFloats(fv::kExpectVec2, *point));
       return std::nullopt;
     }
     action.space = space;
     return action;
   }
-  why = "needs \"object\": path, \"world\": [x, y] or \"screen\": [x, y]";
+  engine::SetError(why, "needs \"object\": path, \"world\": [x, y] or \"screen\": [x, y]");
   return std::nullopt;
 }
 
 }  // namespace
 
-std::optional<InputScript> ParseInputScript(const std::string& text, const std::string& source, std::string& error) {
+std::optional<InputScript> ParseInputScript(const std::string& text, const std::string& source, std::string* error) {
   Json doc;
   if (!engine::JsonText::Parse(text, source, doc, error)) return std::nullopt;
   auto actions = doc.is_object() ? doc.find("actions") : doc.end();
   if (!doc.is_object() || actions == doc.end() || !actions->is_array()) {
-    error = source + ": expected a JSON object with an \"actions\" list, got " +
+    engine::SetError(error, source + ": expected a JSON object with an \"actions\" list, got " +
             (doc.is_object() ? (actions == doc.end() ? "no \"actions\"" : "\"actions\": " + fv::Describe(*actions))
-                             : fv::Describe(doc));
+                             : fv::Describe(doc)));
     return std::nullopt;
   }
   InputScript script;
   std::size_t index = 0;
   for (auto& a : *actions) {
     std::string why;
-    auto action = ParseAction(a, why);
+    auto action = ParseAction(a, &why);
     if (!action) {
-      error = source + ": action " + std::to_string(index) + ": " + why;
+      engine::SetError(error, source + ": action " + std::to_string(index) + ": " + why);
       return std::nullopt;
     }
     script.actions.push_back(*action);
@@ -93,7 +94,7 @@ std::optional<InputScript> ParseInputScript(const std::string& text, const std::
   return script;
 }
 
-std::optional<InputScript> LoadInputScript(const std::string& path, std::string& error) {
+std::optional<InputScript> LoadInputScript(const std::string& path, std::string* error) {
   std::string text;
   if (!ReadInputFile(path, text, error)) return std::nullopt;
   return ParseInputScript(text, path, error);

@@ -29,8 +29,8 @@ struct InputScript {
 };
 
 // Reads a script file; on failure returns nothing and sets `error` (file, action index, reason).
-std::optional<InputScript> LoadInputScript(const std::string& path, std::string& error);
-std::optional<InputScript> ParseInputScript(const std::string& text, const std::string& source, std::string& error);
+std::optional<InputScript> LoadInputScript(const std::string& path, std::string* error);
+std::optional<InputScript> ParseInputScript(const std::string& text, const std::string& source, std::string* error);
 
 // Plays a script into the pointer: call Advance before each frame with the frame's start time.
 class ScriptPlayer {

@@ -4,6 +4,7 @@
 
 #include "app/lib/cli_options.h"
 #include "app/lib/input_files.h"
+#include "engine/core/error.h"
 
 namespace app {
 namespace {
@@ -21,12 +22,12 @@ bool SavedKeysAreValid(const nlohmann::ordered_json& saved) {
 
 }  // namespace
 
-std::optional<SimSettings> LoadLevelCase(const std::filesystem::path& folder, std::string& error) {
+std::optional<SimSettings> LoadLevelCase(const std::filesystem::path& folder, std::string* error) {
   const auto file = folder / "case.json";
   engine::Json doc;
   if (!ReadInputJson(file.string(), doc, error, "the case")) return std::nullopt;
   if (!doc.is_object() || !doc.contains("scene") || !doc["scene"].is_string()) {
-    error = file.string() + ": expected a JSON object with a \"scene\" name";
+    engine::SetError(error, file.string() + ": expected a JSON object with a \"scene\" name");
     return std::nullopt;
   }
   SimSettings settings;
@@ -41,16 +42,16 @@ std::optional<SimSettings> LoadLevelCase(const std::filesystem::path& folder, st
     if (doc.contains("dump")) settings.dump = doc["dump"].get<std::vector<std::string>>();
     if (doc.contains("saved")) settings.saved = doc["saved"];
   } catch (const nlohmann::json::exception& e) {
-    error = file.string() + ": " + e.what();
+    engine::SetError(error, file.string() + ": " + e.what());
     return std::nullopt;
   }
   if (!SavedKeysAreValid(settings.saved)) {
-    error = file.string() + ": \"saved\" must be an object of 32-bit integers or strings";
+    engine::SetError(error, file.string() + ": \"saved\" must be an object of 32-bit integers or strings");
     return std::nullopt;
   }
   if (!(settings.fps >= kMinFps && settings.fps <= kMaxFps) ||
       !(settings.seconds >= 0 && settings.seconds <= kMaxSeconds)) {
-    error = file.string() + ": fps must be from 1 to 1000 and seconds from 0 to 36000";
+    engine::SetError(error, file.string() + ": fps must be from 1 to 1000 and seconds from 0 to 36000");
     return std::nullopt;
   }
   return settings;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/error.h"
 #include "engine/core/log.h"
 
 namespace app {
@@ -28,7 +29,7 @@ class DeviceLock {
 
 std::unique_ptr<SdlAudioBackend> SdlAudioBackend::Open(std::string* error) {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    if (error) *error = std::string("cannot start the audio system: ") + SDL_GetError();
+    engine::SetError(error, std::string("cannot start the audio system: ") + SDL_GetError());
     return nullptr;
   }
   std::unique_ptr<SdlAudioBackend> backend(new SdlAudioBackend());
@@ -43,7 +44,7 @@ std::unique_ptr<SdlAudioBackend> SdlAudioBackend::Open(std::string* error) {
   // Any rate will do: files are converted to it once, when first played.
   backend->device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
   if (backend->device_ == 0) {
-    if (error) *error = std::string("cannot open an audio device: ") + SDL_GetError();
+    engine::SetError(error, std::string("cannot open an audio device: ") + SDL_GetError());
     backend.reset();
     return nullptr;
   }

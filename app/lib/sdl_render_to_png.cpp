@@ -2,11 +2,13 @@
 
 #include <SDL_image.h>
 
+#include "engine/core/error.h"
+
 namespace app {
 namespace {
 
 bool Fail(std::string* error, const std::string& what) {
-  if (error) *error = what + ": " + SDL_GetError();
+  engine::SetError(error, what + ": " + SDL_GetError());
   return false;
 }
 
@@ -15,8 +17,8 @@ bool Fail(std::string* error, const std::string& what) {
 bool RenderToPng(const engine::DisplayList& list, const std::string& pngPath, const CanvasOptions& options,
                  std::string* error) {
   if (list.width <= 0 || list.height <= 0) {
-    if (error)
-      *error = "display list has no area (" + std::to_string(list.width) + "x" + std::to_string(list.height) + ")";
+    engine::SetError(
+        error, "display list has no area (" + std::to_string(list.width) + "x" + std::to_string(list.height) + ")");
     return false;
   }
   SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, list.width, list.height, 32, SDL_PIXELFORMAT_RGBA32));

@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "engine/core/error.h"
+
 namespace app {
 namespace {
 
@@ -85,14 +87,13 @@ bool SdlWindow::DisplayAvailable() {
 
 std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowOptions& options, std::string* error) {
   auto fail = [error](const std::string& what) {
-    if (error) *error = what + ": " + SDL_GetError();
+    engine::SetError(error, what + ": " + SDL_GetError());
     return nullptr;
   };
   if (SDL_InitSubSystem(kSubsystems) != 0) return fail("cannot start the video system");
   if (DrawsNowhere(SDL_GetCurrentVideoDriver()) && !DriverRequested()) {
-    if (error)
-      *error = std::string("no display found (DISPLAY and WAYLAND_DISPLAY reach no screen; SDL chose its '") +
-               SDL_GetCurrentVideoDriver() + "' driver, which shows nothing)";
+    engine::SetError(error, std::string("no display found (DISPLAY and WAYLAND_DISPLAY reach no screen); SDL chose its '") +
+               SDL_GetCurrentVideoDriver() + "' driver, which shows nothing)");
     SDL_QuitSubSystem(kSubsystems);
     return nullptr;
   }

@@ -88,7 +88,7 @@ nlohmann::ordered_json SimRunner::DumpTargets() const {
   return dump;
 }
 
-bool SimRunner::RunAndThen(const std::function<bool(std::string& error)>& atTheEnd, std::string& error) {
+bool SimRunner::RunAndThen(const std::function<bool(std::string* error)>& atTheEnd, std::string* error) {
   std::optional<InputScript> script;
   if (!settings_.script.empty()) {
     script = LoadInputScript(settings_.script, error);
@@ -166,9 +166,9 @@ nlohmann::ordered_json SimRunner::RoundResult() {
   return out;
 }
 
-bool SimRunner::Run(nlohmann::ordered_json& result, std::string& error) {
+bool SimRunner::Run(nlohmann::ordered_json& result, std::string* error) {
   return RunAndThen(
-      [&](std::string&) {
+      [&](std::string*) {
         result = nlohmann::ordered_json::object();
         result["scene"] = engine::SceneManager::GetActiveScene().name();
         result["seed"] = settings_.seed;

@@ -32,10 +32,10 @@ class SimRunner {
   SimRunner(SimSettings settings, DataFolders data) : settings_(std::move(settings)), data_(std::move(data)) {}
 
   // Runs the scene; on a failure before the run could start returns false with the reason.
-  bool Run(nlohmann::ordered_json& result, std::string& error);
+  bool Run(nlohmann::ordered_json& result, std::string* error);
   // Runs for the settings' time and leaves the runtime (and its scene) for the caller: used by
   // `render` to draw the final frame. The callback runs inside the live runtime.
-  bool RunAndThen(const std::function<bool(std::string& error)>& atTheEnd, std::string& error);
+  bool RunAndThen(const std::function<bool(std::string* error)>& atTheEnd, std::string* error);
   // Errors the scene logged while loading or setting up in its first frame: a scene that loads
   // but is not sound (a missing manager, a kind outside the catalogue).
   const std::vector<std::string>& setupErrors() const { return setupErrors_; }

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "engine/core/error.h"
 #include "engine/core/log.h"
 
 namespace engine {
@@ -18,7 +19,7 @@ Table& Clips() {
 }
 
 bool Fail(std::string* error, std::string message) {
-  if (error) *error = std::move(message);
+  SetError(error, std::move(message));
   return false;
 }
 

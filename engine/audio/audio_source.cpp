@@ -35,11 +35,11 @@ void AudioSystem::BeginFrame() {
 // ---- AudioSource ----
 
 void AudioSource::Fields(FieldVisitor& v) {
-  v.Field("clip", clip);
-  v.Field("volume", volume);
-  v.Field("loop", loop);
-  v.Field("mute", mute);
-  v.Field("playOnAwake", playOnAwake);
+  RB_FIELD(v, clip);
+  RB_FIELD(v, volume);
+  RB_FIELD(v, loop);
+  RB_FIELD(v, mute);
+  RB_FIELD(v, playOnAwake);
 }
 
 double AudioSource::Now() { return Runtime::Current().System<AudioSystem>().Now(); }

@@ -7,6 +7,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/core/field_key.h"
 #include "engine/core/math.h"
 #include "engine/core/object.h"
 
@@ -53,7 +54,8 @@ class RecordSlot {
 };
 
 // Walks the authored fields of a component or record. Each class declares its fields once, in
-// order, in `void Fields(FieldVisitor&)`; loading, validation and dumping are visitors.
+// order, in `void Fields(FieldVisitor&)` (RB_FIELD where the key is the member's name); loading,
+// validation and dumping are visitors.
 class FieldVisitor {
  public:
   virtual ~FieldVisitor() = default;

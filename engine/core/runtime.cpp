@@ -4,6 +4,7 @@
 #include <exception>
 #include <string>
 
+#include "engine/core/error.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/time.h"
@@ -428,7 +429,7 @@ void Runtime::UnloadScene(Scene& scene) {
 
 bool Runtime::LoadSceneNow(const std::string& name, std::string* error) {
   if (!loader_) {
-    if (error) *error = "no scene loader is installed";
+    engine::SetError(error, "no scene loader is installed");
     return false;
   }
   auto scene = std::make_unique<Scene>(name, false);
@@ -440,14 +441,14 @@ bool Runtime::LoadSceneNow(const std::string& name, std::string* error) {
     scenes_.push_back(std::move(scene));
     bool ok = false;
     try {
-      ok = loader_(name, *scenes_.back(), message);
+      ok = loader_(name, *scenes_.back(), &message);
     } catch (const std::exception& e) {
       message = e.what();
     }
     if (!ok) {
       EndBatch(true);
       scenes_.pop_back();
-      if (error) *error = message;
+      engine::SetError(error, message);
       MarkHierarchyChanged();
       return false;
     }

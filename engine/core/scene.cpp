@@ -7,6 +7,8 @@
 
 namespace engine {
 
+Scene::Scene(std::string name, bool persistent) : name_(std::move(name)), persistent_(persistent) {}
+
 Scene::~Scene() = default;
 
 GameObject* Scene::Adopt(std::unique_ptr<GameObject> object) {

@@ -13,7 +13,8 @@ class Transform;
 // A loaded scene: it owns its objects; roots are kept in hierarchy order.
 class Scene {
  public:
-  Scene(std::string name, bool persistent) : name_(std::move(name)), persistent_(persistent) {}
+  // Out of line: members own GameObjects, which this header only declares.
+  Scene(std::string name, bool persistent);
   ~Scene();
   Scene(const Scene&) = delete;
   Scene& operator=(const Scene&) = delete;
@@ -46,7 +47,7 @@ class Scene {
 class SceneManager {
  public:
   // Builds the named scene into `scene`; on failure sets `error` and returns false.
-  using Loader = std::function<bool(const std::string& name, Scene& scene, std::string& error)>;
+  using Loader = std::function<bool(const std::string& name, Scene& scene, std::string* error)>;
 
   static void SetLoader(Loader loader);
   // Loads at the end of the current frame, replacing the active scene.

@@ -25,8 +25,8 @@ Vec2 Collider2D::ToShapeFrame(Vec2 worldPoint) const {
 }
 
 void BoxCollider2D::Fields(FieldVisitor& v) {
-  v.Field("size", size);
-  v.Field("offset", offset);
+  RB_FIELD(v, size);
+  RB_FIELD(v, offset);
 }
 
 bool BoxCollider2D::OverlapPoint(Vec2 worldPoint) const {
@@ -37,8 +37,8 @@ bool BoxCollider2D::OverlapPoint(Vec2 worldPoint) const {
 }
 
 void CircleCollider2D::Fields(FieldVisitor& v) {
-  v.Field("radius", radius);
-  v.Field("offset", offset);
+  RB_FIELD(v, radius);
+  RB_FIELD(v, offset);
 }
 
 bool CircleCollider2D::OverlapPoint(Vec2 worldPoint) const {

@@ -10,9 +10,9 @@
 namespace engine {
 
 void PathAgent::Fields(FieldVisitor& v) {
-  v.Field("maxSpeed", maxSpeed);
-  v.Field("endReachedDistance", endReachedDistance);
-  v.Field("isStopped", isStopped);
+  RB_FIELD(v, maxSpeed);
+  RB_FIELD(v, endReachedDistance);
+  RB_FIELD(v, isStopped);
 }
 
 void PathAgent::SetDestination(Vec3 destination) {

@@ -11,13 +11,13 @@
 namespace engine {
 
 void Animator::State::Fields(FieldVisitor& v) {
-  v.Field("parameter", parameter);
-  v.Field("sprite", sprite);
-  v.Field("pulse", pulse);
-  v.Field("pulseRate", pulseRate);
+  RB_FIELD(v, parameter);
+  RB_FIELD(v, sprite);
+  RB_FIELD(v, pulse);
+  RB_FIELD(v, pulseRate);
 }
 
-void Animator::Fields(FieldVisitor& v) { v.Field("states", states); }
+void Animator::Fields(FieldVisitor& v) { RB_FIELD(v, states); }
 
 void Animator::SetBool(std::string_view name, bool value) {
   auto it = std::find_if(parameters_.begin(), parameters_.end(), [&](const auto& p) { return p.first == name; });

@@ -15,8 +15,8 @@ std::vector<Ref<Camera>>& Cameras() {
 }  // namespace
 
 void Camera::Fields(FieldVisitor& v) {
-  v.Field("orthographicSize", orthographicSize);
-  v.Field("backgroundColor", backgroundColor);
+  RB_FIELD(v, orthographicSize);
+  RB_FIELD(v, backgroundColor);
 }
 
 void Camera::Awake() { Cameras().push_back(Ref<Camera>(this)); }

@@ -5,14 +5,14 @@
 namespace engine {
 
 void Mesh::Fields(FieldVisitor& v) {
-  v.Field("points", points);
-  v.Field("width", width);
-  v.Field("closed", closed);
+  RB_FIELD(v, points);
+  RB_FIELD(v, width);
+  RB_FIELD(v, closed);
 }
 
 void MeshRenderer::Fields(FieldVisitor& v) {
-  v.Field("mesh", mesh);
-  v.Field("materialColor", materialColor);
+  RB_FIELD(v, mesh);
+  RB_FIELD(v, materialColor);
   SortingFields(v);
 }
 

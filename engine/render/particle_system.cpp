@@ -10,19 +10,19 @@
 namespace engine {
 
 void ParticleSystem::Fields(FieldVisitor& v) {
-  v.Field("playOnAwake", playOnAwake);
-  v.Field("loop", loop);
-  v.Field("duration", duration);
-  v.Field("emissionRate", emissionRate);
-  v.Field("burstCount", burstCount);
-  v.Field("startLifetime", startLifetime);
-  v.Field("startSpeed", startSpeed);
-  v.Field("startSize", startSize);
-  v.Field("startColor", startColor);
-  v.Field("shapeRadius", shapeRadius);
-  v.Field("sprite", sprite);
-  v.Field("fadeOut", fadeOut);
-  v.Field("maxParticles", maxParticles);
+  RB_FIELD(v, playOnAwake);
+  RB_FIELD(v, loop);
+  RB_FIELD(v, duration);
+  RB_FIELD(v, emissionRate);
+  RB_FIELD(v, burstCount);
+  RB_FIELD(v, startLifetime);
+  RB_FIELD(v, startSpeed);
+  RB_FIELD(v, startSize);
+  RB_FIELD(v, startColor);
+  RB_FIELD(v, shapeRadius);
+  RB_FIELD(v, sprite);
+  RB_FIELD(v, fadeOut);
+  RB_FIELD(v, maxParticles);
   SortingFields(v);
 }
 

@@ -67,8 +67,8 @@ void Renderer::OnDisable() {
 }
 
 void Renderer::SortingFields(FieldVisitor& v) {
-  v.Field("sortingLayerName", sortingLayerName);
-  v.Field("sortingOrder", sortingOrder);
+  RB_FIELD(v, sortingLayerName);
+  RB_FIELD(v, sortingOrder);
 }
 
 }  // namespace engine

@@ -5,11 +5,11 @@
 namespace engine {
 
 void SpriteRenderer::Fields(FieldVisitor& v) {
-  v.Field("sprite", sprite);
-  v.Field("color", color);
+  RB_FIELD(v, sprite);
+  RB_FIELD(v, color);
   SortingFields(v);
-  v.Field("flipX", flipX);
-  v.Field("size", size);
+  RB_FIELD(v, flipX);
+  RB_FIELD(v, size);
 }
 
 void SpriteRenderer::Draw(const RenderContext& context, DrawCommandSink& sink) const {

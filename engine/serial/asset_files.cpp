@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "engine/core/error.h"
+
 namespace engine {
 
 bool AssetFiles::IsValidName(std::string_view name) {
@@ -59,7 +61,7 @@ std::string AssetFiles::Missing(const std::filesystem::path& folder, std::string
 
 bool AssetFiles::ReadText(const std::filesystem::path& file, std::string& text, std::string* why) {
   auto fail = [&](std::string reason) {
-    if (why) *why = std::move(reason);
+    engine::SetError(why, std::move(reason));
     return false;
   };
   // Non-blocking, so that opening a pipe with no writer returns at once and is refused below.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/core/error.h"
 #include "engine/core/game_object.h"
 #include "engine/serial/field_values.h"
 
@@ -89,7 +90,7 @@ class Visitor final : public FieldVisitor {
     if (!v || pass_ != FieldReader::Pass::References) return;
     GameObject* target = nullptr;
     std::string error;
-    if (!source_.references->Resolve(*v, RefContext{&holder_, source_.instanceRoot}, target, error)) {
+    if (!source_.references->Resolve(*v, RefContext{&holder_, source_.instanceRoot}, target, &error)) {
       Fail(FieldPath(name), error);
     } else if (!slot.Assign(target)) {
       Fail(FieldPath(name), "expected an object with a '" + std::string(slot.TypeName()) + "' component, '" +
@@ -186,14 +187,14 @@ class Visitor final : public FieldVisitor {
 
 }  // namespace
 
-bool FieldReader::Read(Component& component, const Json& fields, Pass pass, const Source& source, std::string& error) {
+bool FieldReader::Read(Component& component, const Json& fields, Pass pass, const Source& source, std::string* error) {
   Failure failure;
   Visitor visitor(pass, source, *component.gameObject(), fields, false, "", failure);
   component.Fields(visitor);
   if (pass == Pass::Values) visitor.RefuseUnknown();
   if (!failure.failed) return true;
-  error = fv::Located(source.file, ObjectPaths::Of(*component.gameObject()), component.TypeName(), failure.field,
-                      failure.message);
+  SetError(error, fv::Located(source.file, ObjectPaths::Of(*component.gameObject()), component.TypeName(),
+                              failure.field, failure.message));
   return false;
 }
 

@@ -23,7 +23,7 @@ class FieldReader {
 
   // `fields` is a JSON object of field name -> value. On failure `error` names the file, the
   // object, the component and the field, and says what was expected.
-  static bool Read(Component& component, const Json& fields, Pass pass, const Source& source, std::string& error);
+  static bool Read(Component& component, const Json& fields, Pass pass, const Source& source, std::string* error);
 };
 
 }  // namespace engine

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/core/error.h"
+
 namespace engine {
 namespace {
 
@@ -53,9 +55,9 @@ std::size_t TooDeepAt(std::string_view text, int limit) {
 
 }  // namespace
 
-bool JsonText::Parse(std::string_view text, const std::string& file, Json& out, std::string& error) {
+bool JsonText::Parse(std::string_view text, const std::string& file, Json& out, std::string* error) {
   if (auto deep = TooDeepAt(text, kMaxJsonDepth); deep != std::string_view::npos) {
-    error = At(file, text, deep) + "arrays and objects are nested more than " + std::to_string(kMaxJsonDepth) + " deep";
+    engine::SetError(error, At(file, text, deep) + "arrays and objects are nested more than " + std::to_string(kMaxJsonDepth) + " deep");
     return false;
   }
   try {
@@ -76,7 +78,7 @@ bool JsonText::Parse(std::string_view text, const std::string& file, Json& out, 
       if (auto open = reason.find('\''), close = reason.rfind('\''); open != std::string::npos && close > open)
         offset = std::min(text.find(reason.substr(open + 1, close - open - 1)), text.size());
     }
-    error = At(file, text, offset) + reason;
+    engine::SetError(error, At(file, text, offset) + reason);
     return false;
   }
 }

@@ -14,7 +14,7 @@ class JsonText {
  public:
   static constexpr int kMaxJsonDepth = 256;
 
-  static bool Parse(std::string_view text, const std::string& file, Json& out, std::string& error);
+  static bool Parse(std::string_view text, const std::string& file, Json& out, std::string* error);
 };
 
 }  // namespace engine

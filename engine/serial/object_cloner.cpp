@@ -4,6 +4,7 @@
 #include <exception>
 #include <vector>
 
+#include "engine/core/error.h"
 #include "engine/serial/field_dumper.h"
 #include "engine/serial/field_values.h"
 #include "engine/serial/scene_builder.h"
@@ -34,13 +35,13 @@ class CloneReferences final : public ReferenceResolver {
     PreOrder(root, copies_);
   }
 
-  bool Resolve(const Json& value, const RefContext&, GameObject*& target, std::string& error) override {
+  bool Resolve(const Json& value, const RefContext&, GameObject*& target, std::string* error) override {
     target = nullptr;
     if (value.is_null()) return true;
     const auto index = value.get<std::int64_t>();
     if (index >= 0) {
       if (static_cast<std::size_t>(index) >= copies_.size()) {
-        error = "the copy's tree differs from the original's";
+        SetError(error, "the copy's tree differs from the original's");
         return false;
       }
       target = copies_[static_cast<std::size_t>(index)];
@@ -73,9 +74,9 @@ ObjectModel Describe(GameObject& object, const ObjectDumper& dumper) {
 }  // namespace
 
 GameObject* ObjectCloner::Clone(GameObject& original, Transform* parent, TemplateLibrary& templates,
-                                std::string& error) {
+                                std::string* error) {
   if (!original.IsAlive()) {
-    error = "cannot copy a destroyed object";
+    SetError(error, "cannot copy a destroyed object");
     return nullptr;
   }
   std::vector<GameObject*> originals;
@@ -86,7 +87,7 @@ GameObject* ObjectCloner::Clone(GameObject& original, Transform* parent, Templat
   try {
     model = Describe(original, dumper);
   } catch (const std::exception& e) {
-    error = std::string("cannot copy '") + original.name() + "': " + e.what();
+    SetError(error, std::string("cannot copy '") + original.name() + "': " + e.what());
     return nullptr;
   }
   const std::string label = "copy of '" + ObjectPaths::Of(original) + "'";

@@ -14,7 +14,7 @@ class ObjectCloner {
  public:
   // The copy keeps the original's local position, rotation and scale under `parent` (null: the
   // active scene) and wakes before this returns. Null with a message on failure.
-  static GameObject* Clone(GameObject& original, Transform* parent, TemplateLibrary& templates, std::string& error);
+  static GameObject* Clone(GameObject& original, Transform* parent, TemplateLibrary& templates, std::string* error);
 };
 
 }  // namespace engine

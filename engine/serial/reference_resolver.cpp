@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/core/error.h"
 #include "engine/core/scene.h"
 #include "engine/serial/field_values.h"
 
@@ -22,15 +23,15 @@ std::span<GameObject* const> RootsOf(const GameObject& object) {
   return object.scene()->rootObjects();
 }
 
-bool Step(Cursor& cursor, std::string_view part, std::string& error) {
+bool Step(Cursor& cursor, std::string_view part, std::string* error) {
   if (part.empty()) {
-    error = "an empty name in the path";
+    SetError(error, "an empty name in the path");
     return false;
   }
   if (part == ".") return true;
   if (part == "..") {
     if (cursor.above) {
-      error = "'..' goes above the top";
+      SetError(error, "'..' goes above the top");
       return false;
     }
     std::vector<GameObject*> parents;
@@ -63,11 +64,11 @@ bool Step(Cursor& cursor, std::string_view part, std::string& error) {
   return true;
 }
 
-GameObject* Walk(Cursor cursor, std::string_view path, std::string_view shown, std::string& error) {
+GameObject* Walk(Cursor cursor, std::string_view path, std::string_view shown, std::string* error) {
   while (true) {
     auto slash = path.find('/');
     if (!Step(cursor, path.substr(0, slash), error)) {
-      error = "'" + std::string(shown) + "': " + error;
+      if (error) error->insert(0, "'" + std::string(shown) + "': ");
       return nullptr;
     }
     if (!cursor.above && cursor.objects.empty()) break;
@@ -75,15 +76,16 @@ GameObject* Walk(Cursor cursor, std::string_view path, std::string_view shown, s
     path = path.substr(slash + 1);
   }
   if (cursor.above) {
-    error = "'" + std::string(shown) + "' names no object";
+    SetError(error, "'" + std::string(shown) + "' names no object");
     return nullptr;
   }
   if (cursor.objects.empty()) {
-    error = "no object at '" + std::string(shown) + "'";
+    SetError(error, "no object at '" + std::string(shown) + "'");
     return nullptr;
   }
   if (cursor.objects.size() > 1) {
-    error = "'" + std::string(shown) + "' is ambiguous: " + std::to_string(cursor.objects.size()) + " objects match";
+    SetError(error,
+             "'" + std::string(shown) + "' is ambiguous: " + std::to_string(cursor.objects.size()) + " objects match");
     return nullptr;
   }
   return cursor.objects.front();
@@ -100,15 +102,15 @@ std::string ObjectPaths::Of(const GameObject& object) {
   return path;
 }
 
-GameObject* ObjectPaths::FindBelow(std::span<GameObject* const> top, std::string_view path, std::string& error) {
+GameObject* ObjectPaths::FindBelow(std::span<GameObject* const> top, std::string_view path, std::string* error) {
   return Walk(Cursor{{}, true, top}, path, path, error);
 }
 
-bool PathResolver::Resolve(const Json& value, const RefContext& where, GameObject*& target, std::string& error) {
+bool PathResolver::Resolve(const Json& value, const RefContext& where, GameObject*& target, std::string* error) {
   target = nullptr;
   if (value.is_null()) return true;
   if (!value.is_string()) {
-    error = field_values::Expected("an object path (\"A/B\", \"A/B:Type\", \"./A\") or null", value);
+    SetError(error, field_values::Expected("an object path (\"A/B\", \"A/B:Type\", \"./A\") or null", value));
     return false;
   }
   const std::string& text = value.get_ref<const std::string&>();
@@ -120,7 +122,7 @@ bool PathResolver::Resolve(const Json& value, const RefContext& where, GameObjec
     type = path.substr(colon + 1);
     path = path.substr(0, colon);
     if (type.empty() || path.empty()) {
-      error = "'" + text + "' is not a path followed by ':ComponentType'";
+      SetError(error, "'" + text + "' is not a path followed by ':ComponentType'");
       return false;
     }
   }
@@ -141,7 +143,7 @@ bool PathResolver::Resolve(const Json& value, const RefContext& where, GameObjec
     const auto& components = target->components();
     bool found = std::any_of(components.begin(), components.end(), [&](auto& c) { return c->TypeName() == type; });
     if (!found) {
-      error = "object '" + ObjectPaths::Of(*target) + "' has no component '" + std::string(type) + "'";
+      SetError(error, "object '" + ObjectPaths::Of(*target) + "' has no component '" + std::string(type) + "'");
       target = nullptr;
       return false;
     }

@@ -21,7 +21,7 @@ class ReferenceResolver {
  public:
   virtual ~ReferenceResolver() = default;
   // Sets target (null for "none"); false with a message when the value names nothing usable.
-  virtual bool Resolve(const Json& value, const RefContext& where, GameObject*& target, std::string& error) = 0;
+  virtual bool Resolve(const Json& value, const RefContext& where, GameObject*& target, std::string* error) = 0;
 };
 
 // Objects by path: names joined with '/'.
@@ -31,7 +31,7 @@ class ObjectPaths {
   static std::string Of(const GameObject& object);
   // The one object at a plain path whose first name is looked for in `top` (a scene's roots or
   // an object's children). None and several are both errors: a path must name one object.
-  static GameObject* FindBelow(std::span<GameObject* const> top, std::string_view path, std::string& error);
+  static GameObject* FindBelow(std::span<GameObject* const> top, std::string_view path, std::string* error);
 };
 
 // References as files write them: "A/B" (from the scene's roots, or inside a template from the
@@ -40,7 +40,7 @@ class ObjectPaths {
 // target must have. null or "" is no object.
 class PathResolver final : public ReferenceResolver {
  public:
-  bool Resolve(const Json& value, const RefContext& where, GameObject*& target, std::string& error) override;
+  bool Resolve(const Json& value, const RefContext& where, GameObject*& target, std::string* error) override;
 };
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "engine/core/component_registry.h"
+#include "engine/core/error.h"
 #include "engine/core/runtime.h"
 #include "engine/serial/field_reader.h"
 #include "engine/serial/field_values.h"
@@ -45,7 +46,7 @@ bool SceneBuilder::BuildScene(const SceneModel& scene) {
     Transform* parent = nullptr;
     if (!model.parent.empty()) {
       std::string error;
-      GameObject* found = ObjectPaths::FindBelow(SceneManager::GetActiveScene().rootObjects(), model.parent, error);
+      GameObject* found = ObjectPaths::FindBelow(SceneManager::GetActiveScene().rootObjects(), model.parent, &error);
       if (!found)
         return Fail(scene.file, PlannedPath(nullptr, model),
                     "parent: " + error + " (a parent must come earlier in the file)");
@@ -108,7 +109,7 @@ GameObject* SceneBuilder::BuildInstance(const ObjectModel& model, Transform* par
   if (!ApplyPatch(*object, model.own, context)) return nullptr;
   for (const auto& [path, patch] : model.overrides) {
     std::string error;
-    GameObject* part = ObjectPaths::FindBelow(object->transform().children(), path, error);
+    GameObject* part = ObjectPaths::FindBelow(object->transform().children(), path, &error);
     if (!part) {
       Fail(*context.file, ObjectPaths::Of(*object), "override: " + error);
       return nullptr;
@@ -150,7 +151,7 @@ bool SceneBuilder::AddComponent(GameObject& object, const ComponentModel& model,
 
 bool SceneBuilder::Assign(Component& component, const Json& fields, const Context& context) {
   FieldReader::Source source{*context.file, nullptr, context.instanceRoot};
-  if (!FieldReader::Read(component, fields, FieldReader::Pass::Values, source, error_)) return false;
+  if (!FieldReader::Read(component, fields, FieldReader::Pass::Values, source, &error_)) return false;
   bindings_.push_back({&component, &fields, context.file, context.instanceRoot});
   return true;
 }
@@ -167,7 +168,7 @@ void SceneBuilder::SetActive(GameObject& object, bool active) {
 bool SceneBuilder::Finish() {
   for (const Binding& b : bindings_) {
     FieldReader::Source source{*b.file, &references_, b.instanceRoot};
-    if (!FieldReader::Read(*b.component, *b.fields, FieldReader::Pass::References, source, error_)) return false;
+    if (!FieldReader::Read(*b.component, *b.fields, FieldReader::Pass::References, source, &error_)) return false;
   }
   bindings_.clear();
   for (auto& [object, active] : std::exchange(held_, {})) object->SetActive(active);
@@ -175,7 +176,7 @@ bool SceneBuilder::Finish() {
 }
 
 GameObject* SceneBuilder::BuildAlone(const ObjectModel& model, Transform* parent, const std::string& file,
-                                     const std::function<void(GameObject&)>& prepare, std::string& error) {
+                                     const std::function<void(GameObject&)>& prepare, std::string* error) {
   std::vector<Ref<GameObject>> leftovers;
   GameObject* root = nullptr;
   {
@@ -200,7 +201,7 @@ GameObject* SceneBuilder::BuildAlone(const ObjectModel& model, Transform* parent
   // so destroying them runs no hook either.
   for (auto& object : leftovers)
     if (object) Destroy(object.get());
-  if (!root) error = error_;
+  if (!root) SetError(error, error_);
   return root;
 }
 

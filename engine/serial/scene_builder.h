@@ -34,7 +34,7 @@ class SceneBuilder {
   // returns; `prepare` runs on the root before references are resolved. On failure nothing of
   // it is left and no hook has run.
   GameObject* BuildAlone(const ObjectModel& model, Transform* parent, const std::string& file,
-                         const std::function<void(GameObject&)>& prepare, std::string& error);
+                         const std::function<void(GameObject&)>& prepare, std::string* error);
 
  private:
   // Where the values being built were written. Paths in a template file start at the instance

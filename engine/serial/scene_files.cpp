@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "engine/core/error.h"
 #include "engine/core/log.h"
 #include "engine/serial/asset_files.h"
 #include "engine/serial/object_cloner.h"
@@ -11,12 +12,12 @@
 namespace engine {
 namespace {
 
-bool ReadSceneFile(const std::filesystem::path& path, SceneModel& model, std::string& error) {
+bool ReadSceneFile(const std::filesystem::path& path, SceneModel& model, std::string* error) {
   std::string text;
   const std::string file = path.string();
   std::string why;
   if (!AssetFiles::ReadText(path, text, &why)) {
-    error = file + ": cannot read the file: " + why;
+    engine::SetError(error, file + ": cannot read the file: " + why);
     return false;
   }
   Json document;
@@ -37,7 +38,7 @@ GameObject* Reported(GameObject* result, const std::string& message, std::string
 const std::string kCallSite = "instantiate";
 
 void SetFileLoader() {
-  SceneManager::SetLoader([](const std::string& name, Scene& scene, std::string& error) {
+  SceneManager::SetLoader([](const std::string& name, Scene& scene, std::string* error) {
     return SceneFiles::Current().LoadScene(name, scene, error);
   });
 }
@@ -56,21 +57,24 @@ bool SceneFiles::HasScene(const std::string& name) const {
   return !name.empty() && std::filesystem::is_regular_file(AssetFiles::PathOf(scenesFolder_, name), ignored);
 }
 
-bool SceneFiles::LoadScene(const std::string& name, Scene&, std::string& error) {
+bool SceneFiles::LoadScene(const std::string& name, Scene&, std::string* error) {
   SceneModel model;
   if (handedOver_ && handedOver_->scene == name) {
     model = std::move(*handedOver_);
     handedOver_.reset();
   } else {
     if (!AssetFiles::IsValidName(name)) {
-      error = "'" + name + "' is not a valid scene name";
+      engine::SetError(error, "'" + name + "' is not a valid scene name");
       return false;
     }
     const auto path = AssetFiles::PathOf(scenesFolder_, name);
-    if (error = AssetFiles::Missing(scenesFolder_, name, "scene"); !error.empty()) return false;
+    if (std::string missing = AssetFiles::Missing(scenesFolder_, name, "scene"); !missing.empty()) {
+      engine::SetError(error, missing);
+      return false;
+    }
     if (!ReadSceneFile(path, model, error)) return false;
     if (model.scene != name) {
-      error = model.file + ": declares scene '" + model.scene + "', not '" + name + "'";
+      engine::SetError(error, model.file + ": declares scene '" + model.scene + "', not '" + name + "'");
       return false;
     }
   }
@@ -81,27 +85,27 @@ bool SceneFiles::LoadScene(const std::string& name, Scene&, std::string& error) 
   bool ok = false;
   try {
     ok = builder.BuildScene(model) && builder.Finish();
-    if (!ok) error = builder.error();
+    if (!ok) engine::SetError(error, builder.error());
   } catch (const std::exception& e) {
-    error = model.file + ": loading failed: " + e.what();
+    engine::SetError(error, model.file + ": loading failed: " + e.what());
   } catch (...) {
-    error = model.file + ": loading failed";
+    engine::SetError(error, model.file + ": loading failed");
   }
   if (!ok) batch.Abandon();
   return ok;
 }
 
-bool SceneFiles::LoadFile(const std::filesystem::path& file, std::string& error) {
+bool SceneFiles::LoadFile(const std::filesystem::path& file, std::string* error) {
   SceneModel model;
   if (!ReadSceneFile(file, model, error)) return false;
   std::string name = model.scene;
   handedOver_ = std::move(model);
-  bool ok = SceneManager::LoadSceneNow(name, &error);
+  bool ok = SceneManager::LoadSceneNow(name, error);
   if (!ok) handedOver_.reset();
   return ok;
 }
 
-GameObject* SceneFiles::Instantiate(const std::string& templateName, const Placement& placement, std::string& error) {
+GameObject* SceneFiles::Instantiate(const std::string& templateName, const Placement& placement, std::string* error) {
   ObjectModel model;
   model.templateName = templateName;
   SceneBuilder builder(templates_, paths_);
@@ -116,7 +120,7 @@ GameObject* SceneFiles::Instantiate(const std::string& templateName, const Place
   return builder.BuildAlone(model, placement.parent, kCallSite, place, error);
 }
 
-GameObject* SceneFiles::Clone(GameObject& original, Transform* parent, std::string& error) {
+GameObject* SceneFiles::Clone(GameObject& original, Transform* parent, std::string* error) {
   return ObjectCloner::Clone(original, parent, templates_, error);
 }
 
@@ -128,31 +132,31 @@ void InstallSceneLoader(const std::filesystem::path& scenesFolder, const std::fi
 bool LoadSceneFile(const std::filesystem::path& file, std::string* error) {
   SetFileLoader();
   std::string message;
-  bool ok = SceneFiles::Current().LoadFile(file, message);
+  bool ok = SceneFiles::Current().LoadFile(file, &message);
   if (!ok && error) *error = message;
   return ok;
 }
 
 GameObject* Instantiate(const std::string& templateName, Transform* parent, std::string* error) {
   std::string message;
-  return Reported(SceneFiles::Current().Instantiate(templateName, {parent, {}, {}}, message), message, error);
+  return Reported(SceneFiles::Current().Instantiate(templateName, {parent, {}, {}}, &message), message, error);
 }
 
 GameObject* Instantiate(const std::string& templateName, Vec3 position, Transform* parent, std::string* error) {
   std::string message;
-  return Reported(SceneFiles::Current().Instantiate(templateName, {parent, position, {}}, message), message, error);
+  return Reported(SceneFiles::Current().Instantiate(templateName, {parent, position, {}}, &message), message, error);
 }
 
 GameObject* Instantiate(const std::string& templateName, Vec3 position, Vec3 rotation, Transform* parent,
                         std::string* error) {
   std::string message;
-  return Reported(SceneFiles::Current().Instantiate(templateName, {parent, position, rotation}, message), message,
+  return Reported(SceneFiles::Current().Instantiate(templateName, {parent, position, rotation}, &message), message,
                   error);
 }
 
 GameObject* Instantiate(GameObject* original, Transform* parent, std::string* error) {
   std::string message = "cannot copy: no object";
-  GameObject* copy = original ? SceneFiles::Current().Clone(*original, parent, message) : nullptr;
+  GameObject* copy = original ? SceneFiles::Current().Clone(*original, parent, &message) : nullptr;
   return Reported(copy, message, error);
 }
 

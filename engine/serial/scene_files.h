@@ -22,19 +22,19 @@ class SceneFiles final : public RuntimeSystem {
 
   // The SceneManager loader: <scenes>/<name>.json (or the file LoadFile handed over) into the
   // scene being loaded.
-  bool LoadScene(const std::string& name, Scene& scene, std::string& error);
+  bool LoadScene(const std::string& name, Scene& scene, std::string* error);
   // Whether <scenes>/<name>.json exists (a scene that may not have shipped yet).
   bool HasScene(const std::string& name) const;
   // Parses the file, then loads it through SceneManager under the name it declares.
-  bool LoadFile(const std::filesystem::path& file, std::string& error);
+  bool LoadFile(const std::filesystem::path& file, std::string* error);
 
   struct Placement {
     Transform* parent = nullptr;
     std::optional<Vec3> position;  // world; the template's own when absent
     std::optional<Vec3> rotation;  // world Euler degrees; the template's own when absent
   };
-  GameObject* Instantiate(const std::string& templateName, const Placement& placement, std::string& error);
-  GameObject* Clone(GameObject& original, Transform* parent, std::string& error);
+  GameObject* Instantiate(const std::string& templateName, const Placement& placement, std::string* error);
+  GameObject* Clone(GameObject& original, Transform* parent, std::string* error);
 
  private:
   std::filesystem::path scenesFolder_ = "data/scenes";

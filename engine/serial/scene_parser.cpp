@@ -4,6 +4,7 @@
 #include <array>
 #include <span>
 
+#include "engine/core/error.h"
 #include "engine/serial/field_values.h"
 #include "engine/serial/json_text.h"
 
@@ -201,25 +202,25 @@ class Reader {
 
 }  // namespace
 
-bool SceneParser::ParseJson(std::string_view text, const std::string& file, Json& out, std::string& error) {
+bool SceneParser::ParseJson(std::string_view text, const std::string& file, Json& out, std::string* error) {
   return JsonText::Parse(text, file, out, error);
 }
 
-bool SceneParser::ParseScene(const Json& document, const std::string& file, SceneModel& out, std::string& error) {
+bool SceneParser::ParseScene(const Json& document, const std::string& file, SceneModel& out, std::string* error) {
   Reader reader(file);
   out.file = file;
   if (reader.SceneDocument(document, out)) return true;
-  error = reader.error();
+  engine::SetError(error, reader.error());
   return false;
 }
 
 bool SceneParser::ParseTemplate(const Json& document, const std::string& file, const std::string& name,
-                                TemplateModel& out, std::string& error) {
+                                TemplateModel& out, std::string* error) {
   Reader reader(file);
   out.file = file;
   out.name = name;
   if (!reader.Object(document, Label(document, ""), false, true, 0, out.root)) {
-    error = reader.error();
+    engine::SetError(error, reader.error());
     return false;
   }
   if (out.root.name.empty() && out.root.templateName.empty()) {

@@ -33,8 +33,8 @@ TemplateLibrary::Lookup TemplateLibrary::Get(const std::string& name) {
   Json document;
   auto model = std::make_shared<TemplateModel>();
   std::string error;
-  if (!SceneParser::ParseJson(text, file, document, error) ||
-      !SceneParser::ParseTemplate(document, file, name, *model, error))
+  if (!SceneParser::ParseJson(text, file, document, &error) ||
+      !SceneParser::ParseTemplate(document, file, name, *model, &error))
     return {nullptr, false, error};
   cache_.emplace(name, model);
   return {model, false, {}};

@@ -11,14 +11,6 @@ constexpr float kPi = std::numbers::pi_v<float>;
 constexpr float kBack = 1.70158f;  // overshoot of the back curves (about 10 %)
 constexpr float kBackInOut = kBack * 1.525f;
 
-constexpr std::array<std::string_view, 31> kNames = {
-    "Linear",    "InSine",     "OutSine",    "InOutSine",    "InQuad",     "OutQuad",   "InOutQuad",   "InCubic",
-    "OutCubic",  "InOutCubic", "InQuart",    "OutQuart",     "InOutQuart", "InQuint",   "OutQuint",    "InOutQuint",
-    "InExpo",    "OutExpo",    "InOutExpo",  "InCirc",       "OutCirc",    "InOutCirc", "InBack",      "OutBack",
-    "InOutBack", "InElastic",  "OutElastic", "InOutElastic", "InBounce",   "OutBounce", "InOutBounce",
-};
-static_assert(kNames.size() == static_cast<std::size_t>(Ease::InOutBounce) + 1);
-
 float OutBounce(float t) {
   constexpr float n = 7.5625f, d = 2.75f;
   if (t < 1 / d) return n * t * t;
@@ -58,8 +50,6 @@ float InElasticInOut(float t) { return -std::pow(2.f, 10 * t - 10) * std::sin((1
 float InBounce(float t) { return 1 - OutBounce(1 - t); }
 
 }  // namespace
-
-std::span<const std::string_view> EnumNames(Ease) { return kNames; }
 
 float Evaluate(Ease ease, float t) {
   if (t <= 0) return 0;

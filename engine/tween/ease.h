@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string_view>
@@ -42,7 +44,14 @@ enum class Ease : std::int32_t {
   InOutBounce,
 };
 
-std::span<const std::string_view> EnumNames(Ease);
+inline constexpr std::array<std::string_view, 31> kEaseNames = {
+    "Linear",    "InSine",     "OutSine",    "InOutSine",    "InQuad",     "OutQuad",   "InOutQuad",   "InCubic",
+    "OutCubic",  "InOutCubic", "InQuart",    "OutQuart",     "InOutQuart", "InQuint",   "OutQuint",    "InOutQuint",
+    "InExpo",    "OutExpo",    "InOutExpo",  "InCirc",       "OutCirc",    "InOutCirc", "InBack",      "OutBack",
+    "InOutBack", "InElastic",  "OutElastic", "InOutElastic", "InBounce",   "OutBounce", "InOutBounce",
+};
+static_assert(kEaseNames.size() == static_cast<std::size_t>(Ease::InOutBounce) + 1);
+inline std::span<const std::string_view> EnumNames(Ease) { return kEaseNames; }
 
 // The eased progress for linear progress t. Exactly 0 at t <= 0 and exactly 1 at t >= 1; the
 // back and elastic kinds leave [0, 1] in between. An unknown value eases linearly.

@@ -44,8 +44,6 @@ using detail::TweenState;
 // Frame times are floats summed into doubles; this absorbs their rounding at the end of a span.
 constexpr double kEpsilon = 1e-6;
 
-constexpr std::array<std::string_view, 2> kLoopTypeNames = {"Restart", "Yoyo"};
-
 template <class F>
 bool Guarded(const char* what, F&& f) {
   try {
@@ -74,8 +72,6 @@ float FinalProgress(const TweenState& s) {
 }
 
 }  // namespace
-
-std::span<const std::string_view> EnumNames(LoopType) { return kLoopTypeNames; }
 
 // ---- Tween ----
 

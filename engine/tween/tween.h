@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -19,7 +20,8 @@ class Transform;
 
 // How a tween with several loops plays them: each from the start again, or back and forth.
 enum class LoopType : std::int32_t { Restart, Yoyo };
-std::span<const std::string_view> EnumNames(LoopType);
+inline constexpr std::array<std::string_view, 2> kLoopTypeNames = {"Restart", "Yoyo"};
+inline std::span<const std::string_view> EnumNames(LoopType) { return kLoopTypeNames; }
 
 // The value a tween animates. Begin reads the start value when the tween starts (after its
 // delay, so a value changed during the delay is picked up); Apply writes the value at eased

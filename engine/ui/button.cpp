@@ -6,8 +6,8 @@
 namespace engine {
 
 void Button::Fields(FieldVisitor& v) {
-  v.Field("interactable", interactable);
-  v.Field("onClickMessages", onClickMessages);
+  RB_FIELD(v, interactable);
+  RB_FIELD(v, onClickMessages);
 }
 
 void Button::Awake() { RequireRectTransform(*this); }

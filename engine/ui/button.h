@@ -17,9 +17,9 @@ struct ButtonMessage {
   std::string argument;
 
   void Fields(FieldVisitor& v) {
-    v.Field("target", target);
-    v.Field("method", method);
-    v.Field("argument", argument);
+    RB_FIELD(v, target);
+    RB_FIELD(v, method);
+    RB_FIELD(v, argument);
   }
 };
 

@@ -19,15 +19,10 @@ Vec2 XY(Vec3 v) { return {v.x, v.y}; }
 
 }  // namespace
 
-std::span<const std::string_view> EnumNames(RenderMode) {
-  static constexpr std::array<std::string_view, 2> names{"ScreenSpaceOverlay", "WorldSpace"};
-  return names;
-}
-
 void Canvas::Fields(FieldVisitor& v) {
-  v.Field("renderMode", renderMode);
-  v.Field("sortingOrder", sortingOrder);
-  v.Field("overrideSorting", overrideSorting);
+  RB_FIELD(v, renderMode);
+  RB_FIELD(v, sortingOrder);
+  RB_FIELD(v, overrideSorting);
 }
 
 void Canvas::Awake() {

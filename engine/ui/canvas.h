@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -11,7 +12,8 @@
 namespace engine {
 
 enum class RenderMode { ScreenSpaceOverlay, WorldSpace };
-std::span<const std::string_view> EnumNames(RenderMode);
+inline constexpr std::array<std::string_view, 2> kRenderModeNames{"ScreenSpaceOverlay", "WorldSpace"};
+inline std::span<const std::string_view> EnumNames(RenderMode) { return kRenderModeNames; }
 
 // The root of an interface tree. An overlay canvas covers the screen: its layout is made for the
 // 1280 x 720 reference and scaled by the smaller of the two axis ratios, so the reference area

@@ -7,9 +7,9 @@
 namespace engine {
 
 void CanvasGroup::Fields(FieldVisitor& v) {
-  v.Field("alpha", alpha);
-  v.Field("interactable", interactable);
-  v.Field("blocksRaycasts", blocksRaycasts);
+  RB_FIELD(v, alpha);
+  RB_FIELD(v, interactable);
+  RB_FIELD(v, blocksRaycasts);
 }
 
 GroupState GroupState::Under(const GameObject& object) const {

@@ -41,18 +41,13 @@ Rect Fit(Rect r, float aspect) {
 
 }  // namespace
 
-std::span<const std::string_view> EnumNames(FillMethod) {
-  static constexpr std::array<std::string_view, 4> names{"None", "Horizontal", "Vertical", "Radial360"};
-  return names;
-}
-
 void Image::Fields(FieldVisitor& v) {
-  v.Field("sprite", sprite);
-  v.Field("color", color);
-  v.Field("fillMethod", fillMethod);
+  RB_FIELD(v, sprite);
+  RB_FIELD(v, color);
+  RB_FIELD(v, fillMethod);
   v.Field("fillAmount", fillAmount_);
-  v.Field("preserveAspect", preserveAspect);
-  v.Field("raycastTarget", raycastTarget);
+  RB_FIELD(v, preserveAspect);
+  RB_FIELD(v, raycastTarget);
 }
 
 float Image::fillAmount() const { return Clamp01(fillAmount_); }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <functional>
 #include <span>
 #include <string>
@@ -10,7 +11,8 @@
 namespace engine {
 
 enum class FillMethod { None, Horizontal, Vertical, Radial360 };
-std::span<const std::string_view> EnumNames(FillMethod);
+inline constexpr std::array<std::string_view, 4> kFillMethodNames{"None", "Horizontal", "Vertical", "Radial360"};
+inline std::span<const std::string_view> EnumNames(FillMethod) { return kFillMethodNames; }
 
 // A sprite (or a plain colour when it has none) stretched over the element's rectangle. With a
 // fill method, only fillAmount of it is drawn: from the left, from the bottom, or round from the top.

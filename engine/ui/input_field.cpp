@@ -31,11 +31,11 @@ void PopCodePoint(std::string& s) {
 }  // namespace
 
 void InputField::Fields(FieldVisitor& v) {
-  v.Field("textComponent", textComponent);
-  v.Field("placeholder", placeholder);
+  RB_FIELD(v, textComponent);
+  RB_FIELD(v, placeholder);
   v.Field("text", text_);
-  v.Field("characterLimit", characterLimit);
-  v.Field("interactable", interactable);
+  RB_FIELD(v, characterLimit);
+  RB_FIELD(v, interactable);
 }
 
 void InputField::Awake() {

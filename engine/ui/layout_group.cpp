@@ -10,32 +10,10 @@
 namespace engine {
 
 void RectOffset::Fields(FieldVisitor& v) {
-  v.Field("left", left);
-  v.Field("right", right);
-  v.Field("top", top);
-  v.Field("bottom", bottom);
-}
-
-std::span<const std::string_view> EnumNames(TextAnchor) {
-  static constexpr std::array<std::string_view, 9> names{"UpperLeft",  "UpperCenter",  "UpperRight",
-                                                         "MiddleLeft", "MiddleCenter", "MiddleRight",
-                                                         "LowerLeft",  "LowerCenter",  "LowerRight"};
-  return names;
-}
-
-std::span<const std::string_view> EnumNames(GridLayoutGroup::Axis) {
-  static constexpr std::array<std::string_view, 2> names{"Horizontal", "Vertical"};
-  return names;
-}
-
-std::span<const std::string_view> EnumNames(GridLayoutGroup::Constraint) {
-  static constexpr std::array<std::string_view, 3> names{"Flexible", "FixedColumnCount", "FixedRowCount"};
-  return names;
-}
-
-std::span<const std::string_view> EnumNames(ContentSizeFitter::FitMode) {
-  static constexpr std::array<std::string_view, 2> names{"Unconstrained", "PreferredSize"};
-  return names;
+  RB_FIELD(v, left);
+  RB_FIELD(v, right);
+  RB_FIELD(v, top);
+  RB_FIELD(v, bottom);
 }
 
 // ---- LayoutGroup ----
@@ -73,11 +51,11 @@ void LayoutGroup::Place(RectTransform& child, float x, float y, float width, flo
 // ---- HorizontalOrVerticalLayoutGroup ----
 
 void HorizontalOrVerticalLayoutGroup::Fields(FieldVisitor& v) {
-  v.Field("padding", padding);
-  v.Field("spacing", spacing);
-  v.Field("childAlignment", childAlignment);
-  v.Field("childControlWidth", childControlWidth);
-  v.Field("childControlHeight", childControlHeight);
+  RB_FIELD(v, padding);
+  RB_FIELD(v, spacing);
+  RB_FIELD(v, childAlignment);
+  RB_FIELD(v, childControlWidth);
+  RB_FIELD(v, childControlHeight);
 }
 
 void HorizontalOrVerticalLayoutGroup::Arrange() {
@@ -130,13 +108,13 @@ Vec2 HorizontalOrVerticalLayoutGroup::PreferredSize() const {
 // ---- GridLayoutGroup ----
 
 void GridLayoutGroup::Fields(FieldVisitor& v) {
-  v.Field("padding", padding);
-  v.Field("cellSize", cellSize);
-  v.Field("spacing", spacing);
-  v.Field("startAxis", startAxis);
-  v.Field("childAlignment", childAlignment);
-  v.Field("constraint", constraint);
-  v.Field("constraintCount", constraintCount);
+  RB_FIELD(v, padding);
+  RB_FIELD(v, cellSize);
+  RB_FIELD(v, spacing);
+  RB_FIELD(v, startAxis);
+  RB_FIELD(v, childAlignment);
+  RB_FIELD(v, constraint);
+  RB_FIELD(v, constraintCount);
 }
 
 GridLayoutGroup::Grid GridLayoutGroup::Dimensions(int count) const {
@@ -185,8 +163,8 @@ Vec2 GridLayoutGroup::PreferredSize() const {
 // ---- ContentSizeFitter ----
 
 void ContentSizeFitter::Fields(FieldVisitor& v) {
-  v.Field("horizontalFit", horizontalFit);
-  v.Field("verticalFit", verticalFit);
+  RB_FIELD(v, horizontalFit);
+  RB_FIELD(v, verticalFit);
 }
 
 void ContentSizeFitter::Awake() { RequireRectTransform(*this); }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <string_view>
@@ -30,7 +31,10 @@ enum class TextAnchor {
   LowerCenter,
   LowerRight
 };
-std::span<const std::string_view> EnumNames(TextAnchor);
+inline constexpr std::array<std::string_view, 9> kTextAnchorNames{"UpperLeft",  "UpperCenter",  "UpperRight",
+                                                                  "MiddleLeft", "MiddleCenter", "MiddleRight",
+                                                                  "LowerLeft",  "LowerCenter",  "LowerRight"};
+inline std::span<const std::string_view> EnumNames(TextAnchor) { return kTextAnchorNames; }
 
 // Places the active children of its element; the interface pass arranges every group each frame.
 // Arranged children are anchored to the group's upper-left corner.
@@ -112,8 +116,10 @@ class GridLayoutGroup : public LayoutGroup {
   };
   Grid Dimensions(int count) const;
 };
-std::span<const std::string_view> EnumNames(GridLayoutGroup::Axis);
-std::span<const std::string_view> EnumNames(GridLayoutGroup::Constraint);
+inline constexpr std::array<std::string_view, 2> kGridAxisNames{"Horizontal", "Vertical"};
+inline std::span<const std::string_view> EnumNames(GridLayoutGroup::Axis) { return kGridAxisNames; }
+inline constexpr std::array<std::string_view, 3> kGridConstraintNames{"Flexible", "FixedColumnCount", "FixedRowCount"};
+inline std::span<const std::string_view> EnumNames(GridLayoutGroup::Constraint) { return kGridConstraintNames; }
 
 // Sizes its element to what the layout group (or else the text) on the same object needs.
 class ContentSizeFitter : public Component {
@@ -129,6 +135,7 @@ class ContentSizeFitter : public Component {
   void Awake() override;
   void Fit();
 };
-std::span<const std::string_view> EnumNames(ContentSizeFitter::FitMode);
+inline constexpr std::array<std::string_view, 2> kFitModeNames{"Unconstrained", "PreferredSize"};
+inline std::span<const std::string_view> EnumNames(ContentSizeFitter::FitMode) { return kFitModeNames; }
 
 }  // namespace engine

@@ -14,11 +14,11 @@ float Axis(const Vec2& v, int axis) { return axis == 0 ? v.x : v.y; }
 }  // namespace
 
 void ScrollRect::Fields(FieldVisitor& v) {
-  v.Field("content", content);
-  v.Field("viewport", viewport);
-  v.Field("horizontal", horizontal);
-  v.Field("vertical", vertical);
-  v.Field("scrollSensitivity", scrollSensitivity);
+  RB_FIELD(v, content);
+  RB_FIELD(v, viewport);
+  RB_FIELD(v, horizontal);
+  RB_FIELD(v, vertical);
+  RB_FIELD(v, scrollSensitivity);
 }
 
 void ScrollRect::Awake() { RequireRectTransform(*this); }

@@ -38,18 +38,13 @@ DrawCommand::Align ToCommandAlign(TextAlignment a) {
 
 }  // namespace
 
-std::span<const std::string_view> EnumNames(TextAlignment) {
-  static constexpr std::array<std::string_view, 3> names{"Left", "Center", "Right"};
-  return names;
-}
-
 void Text::Fields(FieldVisitor& v) {
-  v.Field("text", text);
-  v.Field("fontSize", fontSize);
-  v.Field("color", color);
-  v.Field("alignment", alignment);
-  v.Field("outline", outline);
-  v.Field("raycastTarget", raycastTarget);
+  RB_FIELD(v, text);
+  RB_FIELD(v, fontSize);
+  RB_FIELD(v, color);
+  RB_FIELD(v, alignment);
+  RB_FIELD(v, outline);
+  RB_FIELD(v, raycastTarget);
 }
 
 void Text::SetMeasure(Measure measure) { InstalledMeasure() = std::move(measure); }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <span>
@@ -11,7 +12,8 @@
 namespace engine {
 
 enum class TextAlignment { Left, Center, Right };
-std::span<const std::string_view> EnumNames(TextAlignment);
+inline constexpr std::array<std::string_view, 3> kTextAlignmentNames{"Left", "Center", "Right"};
+inline std::span<const std::string_view> EnumNames(TextAlignment) { return kTextAlignmentNames; }
 
 // A label. The string may hold <color=#RRGGBBAA>..</color> spans; they go to the backend as they
 // are. fontSize is in interface units and scales with the canvas.

@@ -47,8 +47,8 @@ std::vector<LevelStatistics::Increase> LevelStatistics::Increases() const {
 }
 
 void Analytics::Fields(engine::FieldVisitor& v) {
-  v.Field("sceneName", sceneName);
-  v.Field("startTime", startTime);
+  RB_FIELD(v, sceneName);
+  RB_FIELD(v, startTime);
 }
 
 void Analytics::Start() {
@@ -73,7 +73,7 @@ LevelStatistics Analytics::CollectStatistics() {
   if (auto* tracks = TrackController::instance()) {
     s.hasTracks = true;
     s.railroadsBuilt = tracks->railroadsBuilt;
-    s.aqueductsBuilt = tracks->aqueducksBuilt;
+    s.aqueductsBuilt = tracks->aqueductsBuilt;
   }
   if (auto* trains = TrainController::instance()) {
     s.hasTrains = true;

@@ -31,18 +31,18 @@ void SetActive(const engine::Ref<engine::GameObject>& object, bool active) {
 }  // namespace
 
 void FinishCanvas::Fields(engine::FieldVisitor& v) {
-  v.Field("won", won);
-  v.Field("lost", lost);
-  v.Field("winStars", winStars);
-  v.Field("nextLevel", nextLevel);
-  v.Field("starTimes", starTimes);
-  v.Field("PCAmountWin", PCAmountWin);
-  v.Field("PCAmountLost", PCAmountLost);
-  v.Field("startTime", startTime);
-  v.Field("replayedLevel", replayedLevel);
-  v.Field("PCreward", PCreward);
-  v.Field("adButtons", adButtons);
-  v.Field("starRevealSeconds", starRevealSeconds);
+  RB_FIELD(v, won);
+  RB_FIELD(v, lost);
+  RB_FIELD(v, winStars);
+  RB_FIELD(v, nextLevel);
+  RB_FIELD(v, starTimes);
+  RB_FIELD(v, PCAmountWin);
+  RB_FIELD(v, PCAmountLost);
+  RB_FIELD(v, startTime);
+  RB_FIELD(v, replayedLevel);
+  RB_FIELD(v, PCreward);
+  RB_FIELD(v, adButtons);
+  RB_FIELD(v, starRevealSeconds);
 }
 
 void FinishCanvas::Start() {
@@ -155,8 +155,8 @@ void FinishCanvas::Menu() {
 void FinishCanvas::Retry() { SceneFlow::Load(engine::SceneManager::GetActiveScene().name()); }
 
 void HomeButton::Fields(engine::FieldVisitor& v) {
-  v.Field("panel", panel);
-  v.Field("cover", cover);
+  RB_FIELD(v, panel);
+  RB_FIELD(v, cover);
 }
 
 void HomeButton::Start() {

@@ -14,11 +14,11 @@
 namespace game {
 
 void GameObjective::Fields(engine::FieldVisitor& v) {
-  v.Field("station0", station0);
-  v.Field("station1", station1);
-  v.Field("objective", objective);
-  v.Field("objectiveTable", objectiveTable);
-  v.Field("objectiveTableOpen", objectiveTableOpen);
+  RB_FIELD(v, station0);
+  RB_FIELD(v, station1);
+  RB_FIELD(v, objective);
+  RB_FIELD(v, objectiveTable);
+  RB_FIELD(v, objectiveTableOpen);
 }
 
 void GameObjective::Start() { StartRoutine(ShowAndHideObjective(kFirstShowDelay, kFirstShowLength)); }
@@ -70,10 +70,10 @@ void GameObjective::TurnOnObjectiveTable() {
 
 void MoneyGatheringObjective::Fields(engine::FieldVisitor& v) {
   TutorialController::Fields(v);
-  v.Field("neededToWin", neededToWin);
-  v.Field("objectiveText", objectiveText);
-  v.Field("objectiveCheckMark", objectiveCheckMark);
-  v.Field("moneyGathered", moneyGathered);
+  RB_FIELD(v, neededToWin);
+  RB_FIELD(v, objectiveText);
+  RB_FIELD(v, objectiveCheckMark);
+  RB_FIELD(v, moneyGathered);
 }
 
 void MoneyGatheringObjective::Start() { ShowProgress(); }

@@ -4,8 +4,8 @@
 
 #include "engine/core/object.h"
 #include "engine/core/routine.h"
+#include "game/core/mono_singleton.h"
 #include "game/flow/tutorial_controller.h"
-#include "game/world/mono_singleton.h"
 
 namespace engine {
 class Text;
@@ -26,6 +26,8 @@ class GameObjective : public MonoSingleton<GameObjective> {
   engine::Ref<Station> station1;
   engine::Ref<TweenAnimator> objective;       // the completion animation
   engine::Ref<TweenAnimator> objectiveTable;  // the objective panel: entry 1 opens, 0 closes
+
+  // run-time:
   bool objectiveTableOpen = false;
 
   static constexpr double kWonDelaySeconds = 3;

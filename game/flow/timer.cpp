@@ -12,17 +12,17 @@
 namespace game {
 
 void Timer::Fields(engine::FieldVisitor& v) {
-  v.Field("timerUsed", timerUsed);
-  v.Field("timerUsedFromStart", timerUsedFromStart);
-  v.Field("smallArm", smallArm);
-  v.Field("bigArm", bigArm);
-  v.Field("dayCounter", dayCounter);
+  RB_FIELD(v, timerUsed);
+  RB_FIELD(v, timerUsedFromStart);
+  RB_FIELD(v, smallArm);
+  RB_FIELD(v, bigArm);
+  RB_FIELD(v, dayCounter);
   v.Field("gameDays", clock.gameDays);
   v.Field("dayLenghInSeconds", clock.dayLength);
-  v.Field("questAnimators", questAnimators);
-  v.Field("questCompleted", questCompleted);
-  v.Field("gameStarted", gameStarted);
-  v.Field("sideQuestDone", sideQuestDone);
+  RB_FIELD(v, questAnimators);
+  RB_FIELD(v, questCompleted);
+  RB_FIELD(v, gameStarted);
+  RB_FIELD(v, sideQuestDone);
   v.Field("currentDay", clock.currentDay);
   v.Field("currentDayTime", clock.currentDayTime);
 }

@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "engine/core/object.h"
+#include "game/core/mono_singleton.h"
 #include "game/flow/day_clock.h"
-#include "game/world/mono_singleton.h"
 
 namespace engine {
 class GameObject;
@@ -27,10 +27,12 @@ class Timer : public MonoSingleton<Timer> {
   engine::Ref<engine::GameObject> bigArm;
   engine::Ref<engine::Text> dayCounter;  // days left
   std::vector<engine::Ref<TweenAnimator>> questAnimators;  // the side-quest panel
-  engine::Ref<TweenAnimator> questCompleted;
   bool gameStarted = false;  // the clock is running
-  bool sideQuestDone = false;  // paid out; at most one quest pays per level
   DayClock clock;              // gameDays, dayLenghInSeconds, currentDay, currentDayTime
+
+  // run-time:
+  engine::Ref<TweenAnimator> questCompleted;
+  bool sideQuestDone = false;  // paid out; at most one quest pays per level
 
   void Fields(engine::FieldVisitor& v) override;
   void Start() override;

@@ -8,8 +8,8 @@
 namespace game {
 
 void HelperFinger::Fields(engine::FieldVisitor& v) {
-  v.Field("finger", finger);
-  v.Field("lastStepIndex", lastStepIndex);
+  RB_FIELD(v, finger);
+  RB_FIELD(v, lastStepIndex);
 }
 
 void HelperFinger::PlaceAt(engine::GameObject* object, engine::Vec2 at) {
@@ -35,14 +35,14 @@ void HelperFingerClick::Perform(engine::Vec2 startPos, engine::Vec2) {
 }
 
 void TutorialController::Fields(engine::FieldVisitor& v) {
-  v.Field("nextStep", nextStep);
-  v.Field("stations", stations);
-  v.Field("stationsBaseAnimators", stationsBaseAnimators);
-  v.Field("workerTexts", workerTexts);
-  v.Field("tutorialTexts", tutorialTexts);
-  v.Field("objectiveTexts", objectiveTexts);
-  v.Field("mainObjectiveCheckMarks", mainObjectiveCheckMarks);
-  v.Field("helperFingers", helperFingers);
+  RB_FIELD(v, nextStep);
+  RB_FIELD(v, stations);
+  RB_FIELD(v, stationsBaseAnimators);
+  RB_FIELD(v, workerTexts);
+  RB_FIELD(v, tutorialTexts);
+  RB_FIELD(v, objectiveTexts);
+  RB_FIELD(v, mainObjectiveCheckMarks);
+  RB_FIELD(v, helperFingers);
 }
 
 HelperFinger* TutorialController::Finger(int index) const {

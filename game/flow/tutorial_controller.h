@@ -7,8 +7,8 @@
 #include "engine/core/math.h"
 #include "engine/core/object.h"
 #include "engine/core/routine.h"
-#include "game/world/mono_singleton.h"
-#include "game/world/resource_types.h"
+#include "game/core/mono_singleton.h"
+#include "game/core/resource_types.h"
 
 namespace engine {
 class Animator;

@@ -9,8 +9,6 @@
 #include "engine/render/camera.h"
 #include "engine/render/sprite_renderer.h"
 #include "game/presentation/tween_animator.h"
-#include "game/workers/worker_assigner.h"
-#include "game/world/station_manager.h"
 
 namespace game {
 
@@ -23,34 +21,28 @@ float FingerSpeed(const engine::Touch& touch) {
   return touch.deltaTime > 0 ? touch.deltaPosition.Length() / touch.deltaTime : 0;
 }
 
-bool PlayerBusyWithWorkers() {
-  const auto* stations = StationManager::instance();
-  const auto* assigner = WorkerAssigner::instance();
-  return (stations && stations->GatheringWorkers()) || (assigner && assigner->shouldFollow);
-}
-
 }  // namespace
 
 void CameraFitter::Fields(engine::FieldVisitor& v) {
-  v.Field("UnitsSize", UnitsSize);
-  v.Field("constraint", constraint);
-  v.Field("camera", camera);
-  v.Field("zoomingAllowed", zoomingAllowed);
-  v.Field("animator", animator);
-  v.Field("bgSprite", bgSprite);
-  v.Field("zoomedIn", zoomedIn);
-  v.Field("moving", moving);
-  v.Field("touchDelta", touchDelta);
-  v.Field("prevDist", prevDist);
-  v.Field("curDist", curDist);
-  v.Field("speedTouch0", speedTouch0);
-  v.Field("speedTouch1", speedTouch1);
-  v.Field("leftBound", leftBound);
-  v.Field("rightBound", rightBound);
-  v.Field("bottomBound", bottomBound);
-  v.Field("topBound", topBound);
-  v.Field("startingSize", startingSize);
-  v.Field("lastPos", lastPos);
+  RB_FIELD(v, UnitsSize);
+  RB_FIELD(v, constraint);
+  RB_FIELD(v, camera);
+  RB_FIELD(v, zoomingAllowed);
+  RB_FIELD(v, animator);
+  RB_FIELD(v, bgSprite);
+  RB_FIELD(v, zoomedIn);
+  RB_FIELD(v, moving);
+  RB_FIELD(v, touchDelta);
+  RB_FIELD(v, prevDist);
+  RB_FIELD(v, curDist);
+  RB_FIELD(v, speedTouch0);
+  RB_FIELD(v, speedTouch1);
+  RB_FIELD(v, leftBound);
+  RB_FIELD(v, rightBound);
+  RB_FIELD(v, bottomBound);
+  RB_FIELD(v, topBound);
+  RB_FIELD(v, startingSize);
+  RB_FIELD(v, lastPos);
 }
 
 void CameraFitter::Awake() {
@@ -143,7 +135,7 @@ void CameraFitter::PanStep() {
   // A finger, or the mouse held on the background; on the desktop a right-drag pans anywhere.
   const bool press = moving && (touches == 1 || (touches == 0 && engine::Input::GetMouseButton(0)));
   const bool rightDrag = touches == 0 && engine::Input::GetMouseButton(kPanButton);
-  if (!zoomedIn || PlayerBusyWithWorkers() || !(press || rightDrag)) {
+  if (!zoomedIn || (playerBusy && playerBusy()) || !(press || rightDrag)) {
     lastPos = {};
     grabbed_ = false;
     return;
@@ -174,7 +166,7 @@ engine::Routine CameraFitter::MoveCameraToFittingPos(float fittingPos, float spe
   }
 }
 
-void CameraMoveHelper::Fields(engine::FieldVisitor& v) { v.Field("cameraFitter", cameraFitter); }
+void CameraMoveHelper::Fields(engine::FieldVisitor& v) { RB_FIELD(v, cameraFitter); }
 
 void CameraMoveHelper::OnPointerDown(const engine::PointerEventData&) {
   if (cameraFitter) cameraFitter->moving = true;

@@ -22,6 +22,10 @@ class CameraFitter : public engine::Component {
   RB_COMPONENT(CameraFitter)
 
  public:
+  // Whether the player is picking or dragging workers (the view must not pan then). The level
+  // sets it; presentation knows nothing of stations or workers.
+  inline static bool (*playerBusy)() = nullptr;
+
   float UnitsSize = 1;
   Constraint constraint = Constraint::Portrait;
   engine::Ref<engine::Camera> camera;

@@ -7,22 +7,22 @@
 #include "engine/core/time.h"
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
-#include "game/world/resource_manager.h"
+#include "game/core/game_manager.h"
 
 namespace game {
 
 void CameraSlideController::Fields(engine::FieldVisitor& v) {
-  v.Field("allLevels", allLevels);
-  v.Field("inertiaStrength", inertiaStrength);
-  v.Field("inertiaResistance", inertiaResistance);
-  v.Field("cameraMovementSpeed", cameraMovementSpeed);
-  v.Field("maxXPos", maxXPos);
-  v.Field("mainCamera", mainCamera);
-  v.Field("clamp", clamp);
-  v.Field("scrollVelocity", scrollVelocity);
-  v.Field("lastX", lastX);
-  v.Field("dragging", dragging);
-  v.Field("draggable", draggable);
+  RB_FIELD(v, allLevels);
+  RB_FIELD(v, inertiaStrength);
+  RB_FIELD(v, inertiaResistance);
+  RB_FIELD(v, cameraMovementSpeed);
+  RB_FIELD(v, maxXPos);
+  RB_FIELD(v, mainCamera);
+  RB_FIELD(v, clamp);
+  RB_FIELD(v, scrollVelocity);
+  RB_FIELD(v, lastX);
+  RB_FIELD(v, dragging);
+  RB_FIELD(v, draggable);
 }
 
 void CameraSlideController::SingletonAwake() {

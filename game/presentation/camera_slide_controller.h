@@ -6,8 +6,8 @@
 #include "engine/core/math.h"
 #include "engine/core/object.h"
 #include "engine/core/routine.h"
+#include "game/core/mono_singleton.h"
 #include "game/presentation/camera_rules.h"
-#include "game/world/mono_singleton.h"
 
 namespace engine {
 class Camera;

@@ -9,9 +9,9 @@
 namespace game {
 
 void LogoAnimation::Fields(engine::FieldVisitor& v) {
-  v.Field("duration", duration);
-  v.Field("growTime", growTime);
-  v.Field("startScale", startScale);
+  RB_FIELD(v, duration);
+  RB_FIELD(v, growTime);
+  RB_FIELD(v, startScale);
 }
 
 void LogoAnimation::Start() {

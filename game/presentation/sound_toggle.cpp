@@ -8,9 +8,9 @@
 namespace game {
 
 void SoundToggle::Fields(engine::FieldVisitor& v) {
-  v.Field("icon", icon);
-  v.Field("onSprite", onSprite);
-  v.Field("offSprite", offSprite);
+  RB_FIELD(v, icon);
+  RB_FIELD(v, onSprite);
+  RB_FIELD(v, offSprite);
 }
 
 // On creation, so a level never makes a sound the player switched off in an earlier run.

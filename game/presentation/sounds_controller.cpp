@@ -8,9 +8,9 @@
 namespace game {
 
 void SoundsController::Fields(engine::FieldVisitor& v) {
-  v.Field("allSounds", allSounds);
-  v.Field("mainSource", mainSource);
-  v.Field("workerSelectedSounds", workerSelectedSounds);
+  RB_FIELD(v, allSounds);
+  RB_FIELD(v, mainSource);
+  RB_FIELD(v, workerSelectedSounds);
 }
 
 const std::string* SoundsController::GetAudioClip(std::string_view audioName) const {

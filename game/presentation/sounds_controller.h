@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/core/object.h"
-#include "game/world/mono_singleton.h"
+#include "game/core/mono_singleton.h"
 
 namespace engine {
 class AudioSource;

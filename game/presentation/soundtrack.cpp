@@ -9,9 +9,9 @@
 namespace game {
 
 void Soundtrack::Fields(engine::FieldVisitor& v) {
-  v.Field("forestSoundtrack", forestSoundtrack);
-  v.Field("desertSoundtrack", desertSoundtrack);
-  v.Field("mySource", mySource);
+  RB_FIELD(v, forestSoundtrack);
+  RB_FIELD(v, desertSoundtrack);
+  RB_FIELD(v, mySource);
 }
 
 std::string Soundtrack::CurrentClip() const { return mySource ? mySource->clip : std::string(); }

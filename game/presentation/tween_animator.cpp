@@ -14,30 +14,30 @@
 namespace game {
 
 void TweenData::Fields(engine::FieldVisitor& v) {
-  v.Field("performBeginEvent", performBeginEvent);
-  v.Field("performCompleteEvent", performCompleteEvent);
-  v.Field("move", move);
-  v.Field("rotate", rotate);
-  v.Field("changeScale", changeScale);
-  v.Field("changeColor", changeColor);
-  v.Field("changeAlpha", changeAlpha);
-  v.Field("performOnEnable", performOnEnable);
-  v.Field("doNotWaitForComplete", doNotWaitForComplete);
-  v.Field("position", position);
-  v.Field("rotation", rotation);
-  v.Field("scale", scale);
-  v.Field("color", color);
-  v.Field("alpha", alpha);
-  v.Field("duration", duration);
-  v.Field("delay", delay);
-  v.Field("loopCount", loopCount);
-  v.Field("loopType", loopType);
-  v.Field("easeType", easeType);
+  RB_FIELD(v, performBeginEvent);
+  RB_FIELD(v, performCompleteEvent);
+  RB_FIELD(v, move);
+  RB_FIELD(v, rotate);
+  RB_FIELD(v, changeScale);
+  RB_FIELD(v, changeColor);
+  RB_FIELD(v, changeAlpha);
+  RB_FIELD(v, performOnEnable);
+  RB_FIELD(v, doNotWaitForComplete);
+  RB_FIELD(v, position);
+  RB_FIELD(v, rotation);
+  RB_FIELD(v, scale);
+  RB_FIELD(v, color);
+  RB_FIELD(v, alpha);
+  RB_FIELD(v, duration);
+  RB_FIELD(v, delay);
+  RB_FIELD(v, loopCount);
+  RB_FIELD(v, loopType);
+  RB_FIELD(v, easeType);
 }
 
 void TweenAnimator::Fields(engine::FieldVisitor& v) {
-  v.Field("data", data);
-  v.Field("currentTween", currentTween);
+  RB_FIELD(v, data);
+  RB_FIELD(v, currentTween);
 }
 
 void TweenAnimator::OnEnable() {
@@ -59,23 +59,23 @@ bool TweenAnimator::IsObjectTweening() const { return engine::Tweens::IsTweening
 
 void TweenAnimator::CancelTween() { engine::Tweens::Kill(gameObject()); }
 
-void TweenAnimator::PerformTween(int _index) {
-  if (_index < 0 || static_cast<std::size_t>(_index) >= data.size()) return;
-  const TweenData d = data[static_cast<std::size_t>(_index)];
+void TweenAnimator::PerformTween(int index) {
+  if (index < 0 || static_cast<std::size_t>(index) >= data.size()) return;
+  const TweenData d = data[static_cast<std::size_t>(index)];
   if (IsObjectTweening() && !d.doNotWaitForComplete) return;
   if (!gameObject()->activeInHierarchy()) return;
   // Components added after the object was shown count too.
   CollectComponents();
 
-  if (d.performBeginEvent) InvokeHook(customBeginEvents, _index);
+  if (d.performBeginEvent) InvokeHook(customBeginEvents, index);
   if (d.doNotWaitForComplete) CancelTween();
   if (d.move) StartMove(d);
   if (d.rotate) StartRotate(d);
   if (d.changeScale) StartScale(d);
   if (d.changeColor) StartColor(d);
   if (d.changeAlpha && !StartAlpha(d)) return;
-  if (d.performCompleteEvent) ScheduleCompleteEvent(_index, d.delay + d.duration);
-  currentTween = _index;
+  if (d.performCompleteEvent) ScheduleCompleteEvent(index, d.delay + d.duration);
+  currentTween = index;
 }
 
 engine::Vec3 TweenAnimator::CurrentPosition() const {
@@ -159,10 +159,10 @@ void TweenAnimator::InvokeHook(const std::vector<Hook>& hooks, int index) const 
   if (const Hook& hook = hooks[static_cast<std::size_t>(index)]) hook();
 }
 
-void TweenAnimator::ApplyCurrentData(int _index) {
+void TweenAnimator::ApplyCurrentData(int index) {
   CollectComponents();
-  if (_index < 0 || static_cast<std::size_t>(_index) >= data.size()) return;
-  const TweenData& d = data[static_cast<std::size_t>(_index)];
+  if (index < 0 || static_cast<std::size_t>(index) >= data.size()) return;
+  const TweenData& d = data[static_cast<std::size_t>(index)];
   if (d.move) {
     if (IsInterfaceElement())
       rectTransform->SetAnchoredPosition({d.position.x, d.position.y});
@@ -180,13 +180,13 @@ void TweenAnimator::ApplyCurrentData(int _index) {
   if (canvasGroup && d.changeAlpha) canvasGroup->alpha = d.alpha;
 }
 
-TweenData TweenAnimator::CollectCurrentData(int _index) {
+TweenData TweenAnimator::CollectCurrentData(int index) {
   CollectComponents();
   TweenData* entry = nullptr;
   if (data.empty())
     entry = &data.emplace_back();
-  else if (_index >= 0 && static_cast<std::size_t>(_index) < data.size())
-    entry = &data[static_cast<std::size_t>(_index)];
+  else if (index >= 0 && static_cast<std::size_t>(index) < data.size())
+    entry = &data[static_cast<std::size_t>(index)];
   TweenData collected = entry ? *entry : TweenData{};
   collected.position = CurrentPosition();
   collected.rotation = cTransform->localEulerAngles;

@@ -57,6 +57,8 @@ class TweenAnimator : public engine::Component {
   using Hook = std::function<void()>;
 
   std::vector<TweenData> data;
+
+  // run-time:
   std::vector<Hook> customBeginEvents;
   std::vector<Hook> customCompleteEvents;
   std::int32_t currentTween = 0;
@@ -78,15 +80,15 @@ class TweenAnimator : public engine::Component {
   void OnEnable() override;
 
   // Starts entry _index; an index outside `data` is ignored.
-  void PerformTween(int _index);
+  void PerformTween(int index);
   bool IsObjectTweening() const;
   void CancelTween();
   int GetCurrentTweenState() const { return currentTween; }
 
   // Authoring aids: record the present state into entry _index (a new entry when the list is
   // empty), or jump to the end state of entry _index.
-  TweenData CollectCurrentData(int _index);
-  void ApplyCurrentData(int _index);
+  TweenData CollectCurrentData(int index);
+  void ApplyCurrentData(int index);
 
  private:
   void CollectComponents();

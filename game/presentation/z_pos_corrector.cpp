@@ -6,10 +6,10 @@
 namespace game {
 
 void ZPosCorrector::Fields(engine::FieldVisitor& v) {
-  v.Field("updateInterval", updateInterval);
-  v.Field("dynamicObject", dynamicObject);
-  v.Field("timePassed", timePassed);
-  v.Field("myLastPosition", myLastPosition);
+  RB_FIELD(v, updateInterval);
+  RB_FIELD(v, dynamicObject);
+  RB_FIELD(v, timePassed);
+  RB_FIELD(v, myLastPosition);
 }
 
 void ZPosCorrector::Start() {

@@ -18,6 +18,8 @@ class ZPosCorrector : public engine::Component {
  public:
   float updateInterval = 0.3f;
   bool dynamicObject = false;
+
+  // run-time:
   engine::Transform* myTransform = nullptr;  // the object's own transform
   float timePassed = 0;
   engine::Vec3 myLastPosition{0, 0, 0};

@@ -9,7 +9,7 @@
 
 namespace game {
 
-void ZenfigLogo::Fields(engine::FieldVisitor& v) { v.Field("fallbackScene", fallbackScene); }
+void ZenfigLogo::Fields(engine::FieldVisitor& v) { RB_FIELD(v, fallbackScene); }
 
 void ZenfigLogo::Start() {
   logoAnimation = GetComponent<LogoAnimation>();

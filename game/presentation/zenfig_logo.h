@@ -18,6 +18,7 @@ class ZenfigLogo : public engine::Component {
   RB_COMPONENT(ZenfigLogo)
 
  public:
+  // run-time:
   engine::Ref<LogoAnimation> logoAnimation;  // on the same object
   engine::Ref<engine::AudioSource> audioSource;  // on the same object
 

@@ -7,10 +7,10 @@
 namespace game {
 
 void CostRefusal::Fields(engine::FieldVisitor& v) {
-  v.Field("shaken", shaken);
-  v.Field("note", note);
-  v.Field("noteText", noteText);
-  v.Field("noteSeconds", noteSeconds);
+  RB_FIELD(v, shaken);
+  RB_FIELD(v, note);
+  RB_FIELD(v, noteText);
+  RB_FIELD(v, noteSeconds);
   v.Field("shakeSeconds", shake.seconds);
   v.Field("shakeAmplitude", shake.amplitude);
   v.Field("shakesPerSecond", shake.shakesPerSecond);

@@ -12,7 +12,7 @@ void StartedGameCheck::SingletonAwake() {
   engine::SceneManager::DontDestroyOnLoad(gameObject());
 }
 
-void IntroCanvas::Fields(engine::FieldVisitor& v) { v.Field("cameFromIntro", cameFromIntro); }
+void IntroCanvas::Fields(engine::FieldVisitor& v) { RB_FIELD(v, cameFromIntro); }
 
 void IntroCanvas::Start() {
   if (auto* check = StartedGameCheck::instance()) {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/core/component.h"
-#include "game/world/mono_singleton.h"
+#include "game/core/mono_singleton.h"
 
 namespace game {
 

@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/error.h"
 #include "engine/core/random.h"
 #include "game/progression/item_list.h"
 #include "game/progression/item_store.h"
@@ -194,22 +195,22 @@ ItemInfo* ItemTabManager::GetItemByID(std::string_view itemID) const {
   return nullptr;
 }
 
-std::optional<ItemTabManager> ItemTabManager::LoadFile(const std::filesystem::path& file, std::string& error) {
+std::optional<ItemTabManager> ItemTabManager::LoadFile(const std::filesystem::path& file, std::string* error) {
   std::ifstream in(file);
   if (!in) {
-    error = file.string() + ": cannot read the item catalogue";
+    engine::SetError(error, file.string() + ": cannot read the item catalogue");
     return std::nullopt;
   }
   const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   auto catalogue = Parse(text, error);
-  if (!catalogue) error = file.string() + ": " + error;
+  if (!catalogue) if (error) error->insert(0, file.string() + ": ");
   return catalogue;
 }
 
-std::optional<ItemTabManager> ItemTabManager::Parse(std::string_view text, std::string& error) {
+std::optional<ItemTabManager> ItemTabManager::Parse(std::string_view text, std::string* error) {
   const nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
   if (doc.is_discarded() || !doc.is_object() || !doc.contains("tabs") || !doc["tabs"].is_array()) {
-    error = "expected a JSON object with a \"tabs\" list";
+    engine::SetError(error, "expected a JSON object with a \"tabs\" list");
     return std::nullopt;
   }
   ItemTabManager manager;
@@ -219,14 +220,14 @@ std::optional<ItemTabManager> ItemTabManager::Parse(std::string_view text, std::
       const std::string kind = tabDoc.at("kind").get<std::string>();
       const auto kindAt = std::find(kKinds.begin(), kKinds.end(), kind);
       if (kindAt == kKinds.end()) {
-        error = "tab kind \"" + kind + "\" is not worker, train or station";
+        engine::SetError(error, "tab kind \"" + kind + "\" is not worker, train or station");
         return std::nullopt;
       }
       ItemSelectionTab& tab = manager.itemSelectionTabs[static_cast<std::size_t>(kindAt - kKinds.begin())];
       tab.maxSelectableAmount = tabDoc.value("maxSelectableAmount", 1);
       for (const auto& lineDoc : tabDoc.at("lines")) {
         if (!lineDoc.is_array() || lineDoc.empty() || lineDoc.size() > 3) {
-          error = "a " + kind + " line must hold one to three levels";
+          engine::SetError(error, "a " + kind + " line must hold one to three levels");
           return std::nullopt;
         }
         ItemInfo* previous = nullptr;
@@ -245,20 +246,20 @@ std::optional<ItemTabManager> ItemTabManager::Parse(std::string_view text, std::
           item->priceToUnlock = itemDoc.value("priceToUnlock", 0);
           const std::string& id = item->itemID;
           if (item->amount <= 0) {
-            error = "item \"" + id + "\": amount must be above 0, not " + std::to_string(item->amount);
+            engine::SetError(error, "item \"" + id + "\": amount must be above 0, not " + std::to_string(item->amount));
             return std::nullopt;
           }
           if (id.find(kind) == std::string::npos) {
-            error = "item \"" + id + "\": a " + kind + " item's ID must contain \"" + kind + "\"";
+            engine::SetError(error, "item \"" + id + "\": a " + kind + " item's ID must contain \"" + kind + "\"");
             return std::nullopt;
           }
           if (!ids.insert(id).second) {
-            error = "item \"" + id + "\" is listed twice";
+            engine::SetError(error, "item \"" + id + "\" is listed twice");
             return std::nullopt;
           }
           if (previous && PreviousLevelID(id, item->level) != previous->itemID) {
-            error = "item \"" + id + "\": level " + std::to_string(level) + " must lead back to \"" + previous->itemID +
-                    "\" by the ID rule";
+            engine::SetError(error, "item \"" + id + "\": level " + std::to_string(level) + " must lead back to \"" + previous->itemID +
+                    "\" by the ID rule");
             return std::nullopt;
           }
           if (previous) previous->nextItemLevel = item.get();
@@ -270,7 +271,7 @@ std::optional<ItemTabManager> ItemTabManager::Parse(std::string_view text, std::
       }
     }
   } catch (const nlohmann::json::exception& e) {
-    error = std::string("item catalogue: ") + e.what();
+    engine::SetError(error, std::string("item catalogue: ") + e.what());
     return std::nullopt;
   }
   return manager;

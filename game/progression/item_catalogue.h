@@ -67,8 +67,8 @@ class ItemTabManager {
   // The catalogue file's text; none, with an error naming the item or entry at fault, when an
   // entry breaks a rule (a threshold of 0 or less, a kind word missing from its ID, an ID the
   // rule does not lead back from, a repeated ID, more than three levels).
-  static std::optional<ItemTabManager> Parse(std::string_view text, std::string& error);
-  static std::optional<ItemTabManager> LoadFile(const std::filesystem::path& file, std::string& error);
+  static std::optional<ItemTabManager> Parse(std::string_view text, std::string* error);
+  static std::optional<ItemTabManager> LoadFile(const std::filesystem::path& file, std::string* error);
 
   ItemTabManager() = default;
   ItemTabManager(ItemTabManager&&) = default;

@@ -20,13 +20,13 @@ std::string SpecialIDIn(const std::vector<engine::ComponentModel>& components) {
 }  // namespace
 
 void ItemsManager::Fields(engine::FieldVisitor& v) {
-  v.Field("specialWorkers", specialWorkers);
-  v.Field("specialStations", specialStations);
-  v.Field("specialTrains", specialTrains);
-  v.Field("selectedSpecialWorkers", selectedSpecialWorkers);
-  v.Field("selectedSpecialStations", selectedSpecialStations);
-  v.Field("selectedSpecialTrains", selectedSpecialTrains);
-  v.Field("selectedItems", selectedItems);
+  RB_FIELD(v, specialWorkers);
+  RB_FIELD(v, specialStations);
+  RB_FIELD(v, specialTrains);
+  RB_FIELD(v, selectedSpecialWorkers);
+  RB_FIELD(v, selectedSpecialStations);
+  RB_FIELD(v, selectedSpecialTrains);
+  RB_FIELD(v, selectedItems);
 }
 
 void ItemsManager::SingletonAwake() {

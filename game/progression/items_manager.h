@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "game/world/mono_singleton.h"
+#include "game/core/mono_singleton.h"
 
 namespace game {
 
@@ -22,6 +22,8 @@ class ItemsManager : public MonoSingleton<ItemsManager> {
   std::vector<std::string> specialWorkers;
   std::vector<std::string> specialStations;
   std::vector<std::string> specialTrains;
+
+  // run-time:
   std::vector<std::string> selectedSpecialWorkers;
   std::vector<std::string> selectedSpecialStations;
   std::vector<std::string> selectedSpecialTrains;

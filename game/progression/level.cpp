@@ -13,15 +13,15 @@ namespace game {
 using Plumkin::SavedData;
 
 void Level::Fields(engine::FieldVisitor& v) {
-  v.Field("alwaysUnlocked", alwaysUnlocked);
-  v.Field("levelName", levelName);
-  v.Field("levelButton", levelButton);
-  v.Field("starImages", starImages);
-  v.Field("levelNumber", levelNumber);
-  v.Field("objectsAppearsWhenUnlocked", objectsAppearsWhenUnlocked);
-  v.Field("lockImage", lockImage);
-  v.Field("currentStars", currentStars);
-  v.Field("unlocked", unlocked);
+  RB_FIELD(v, alwaysUnlocked);
+  RB_FIELD(v, levelName);
+  RB_FIELD(v, levelButton);
+  RB_FIELD(v, starImages);
+  RB_FIELD(v, levelNumber);
+  RB_FIELD(v, objectsAppearsWhenUnlocked);
+  RB_FIELD(v, lockImage);
+  RB_FIELD(v, currentStars);
+  RB_FIELD(v, unlocked);
 }
 
 bool Level::SavedOpen() const {

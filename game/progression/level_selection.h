@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "engine/core/component.h"
-#include "game/world/mono_singleton.h"
+#include "game/core/mono_singleton.h"
 
 namespace game {
 

@@ -29,14 +29,14 @@ std::string AnalyticsScene() {
 }  // namespace
 
 void LevelsUnlockButton::Fields(engine::FieldVisitor& v) {
-  v.Field("levelToUnlock", levelToUnlock);
-  v.Field("levelToUnlockObj", levelToUnlockObj);
-  v.Field("costToUnlock", costToUnlock);
-  v.Field("buttonName", buttonName);
-  v.Field("animator", animator);
-  v.Field("ObjectAppearsWhenUnlocked", ObjectAppearsWhenUnlocked);
-  v.Field("costLabel", costLabel);
-  v.Field("refusal", refusal);
+  RB_FIELD(v, levelToUnlock);
+  RB_FIELD(v, levelToUnlockObj);
+  RB_FIELD(v, costToUnlock);
+  RB_FIELD(v, buttonName);
+  RB_FIELD(v, animator);
+  RB_FIELD(v, ObjectAppearsWhenUnlocked);
+  RB_FIELD(v, costLabel);
+  RB_FIELD(v, refusal);
 }
 
 void LevelsUnlockButton::Start() {
@@ -76,10 +76,10 @@ void LevelsUnlockButton::Reveal() {
 }
 
 void BuyLevelButton::Fields(engine::FieldVisitor& v) {
-  v.Field("price", price);
-  v.Field("level", level);
-  v.Field("priceLabel", priceLabel);
-  v.Field("refusal", refusal);
+  RB_FIELD(v, price);
+  RB_FIELD(v, level);
+  RB_FIELD(v, priceLabel);
+  RB_FIELD(v, refusal);
 }
 
 void BuyLevelButton::Start() {

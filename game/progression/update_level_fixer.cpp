@@ -9,9 +9,9 @@ namespace game {
 using Plumkin::SavedData;
 
 void UpdateLevelFixer::Fields(engine::FieldVisitor& v) {
-  v.Field("currentUpdate", currentUpdate);
-  v.Field("startingLevel", startingLevel);
-  v.Field("pushTo", pushTo);
+  RB_FIELD(v, currentUpdate);
+  RB_FIELD(v, startingLevel);
+  RB_FIELD(v, pushTo);
 }
 
 void UpdateLevelFixer::Start() { Migrate(); }

@@ -37,13 +37,13 @@ void SetActive(const engine::Ref<engine::GameObject>& object, bool active) {
 }  // namespace
 
 void ProjectResources::Fields(engine::FieldVisitor& v) {
-  v.Field("resourceType", resourceType);
-  v.Field("amount", amount);
+  RB_FIELD(v, resourceType);
+  RB_FIELD(v, amount);
 }
 
 void ProjectDisplayCost::Fields(engine::FieldVisitor& v) {
-  v.Field("amount", amount);
-  v.Field("resourceImage", resourceImage);
+  RB_FIELD(v, amount);
+  RB_FIELD(v, resourceImage);
 }
 
 void ProjectDisplayCost::TurnOn(std::size_t index) { Show(index, true); }
@@ -68,19 +68,19 @@ void ProjectDisplayCost::DisplayPrice(std::size_t index, ResourceTypes type, std
 }
 
 void Project::ProjectFields(engine::FieldVisitor& v) {
-  v.Field("resourcesForProject", resourcesForProject);
-  v.Field("projectWorkTime", projectWorkTime);
-  v.Field("myStation", myStation);
-  v.Field("projectButtonObj", projectButtonObj);
-  v.Field("projectButton", projectButton);
-  v.Field("projectDisplayCost", projectDisplayCost);
-  v.Field("inProgressBar", inProgressBar);
+  RB_FIELD(v, resourcesForProject);
+  RB_FIELD(v, projectWorkTime);
+  RB_FIELD(v, myStation);
+  RB_FIELD(v, projectButtonObj);
+  RB_FIELD(v, projectButton);
+  RB_FIELD(v, projectDisplayCost);
+  RB_FIELD(v, inProgressBar);
   v.Field("resourcesToBuild", resourcesToBuild.entries());
-  v.Field("resourcesPaid", resourcesPaid);
-  v.Field("projectCompleted", projectCompleted);
-  v.Field("resourcesRequested", resourcesRequested);
-  v.Field("particleTimer", particleTimer);
-  v.Field("inProgressOffset", inProgressOffset);
+  RB_FIELD(v, resourcesPaid);
+  RB_FIELD(v, projectCompleted);
+  RB_FIELD(v, resourcesRequested);
+  RB_FIELD(v, particleTimer);
+  RB_FIELD(v, inProgressOffset);
 }
 
 void Project::Fields(engine::FieldVisitor& v) { ProjectFields(v); }
@@ -134,12 +134,12 @@ void Project::CompleteProject(bool completedAtStart) {
 
 void StationProject::Fields(engine::FieldVisitor& v) {
   ProjectFields(v);
-  v.Field("startsBuilt", startsBuilt);
-  v.Field("station", station);
-  v.Field("buildingParticles", buildingParticles);
-  v.Field("stationBase", stationBase);
-  v.Field("projectStarted", projectStarted);
-  v.Field("startsWithMoneyFull", startsWithMoneyFull);
+  RB_FIELD(v, startsBuilt);
+  RB_FIELD(v, station);
+  RB_FIELD(v, buildingParticles);
+  RB_FIELD(v, stationBase);
+  RB_FIELD(v, projectStarted);
+  RB_FIELD(v, startsWithMoneyFull);
 }
 
 void StationProject::Start() {
@@ -193,9 +193,9 @@ void StationProject::CompleteProject(bool completedAtStart) {
 
 void ObjectiveProject::Fields(engine::FieldVisitor& v) {
   ProjectFields(v);
-  v.Field("objectiveCheckMark", objectiveCheckMark);
-  v.Field("counterText", counterText);
-  v.Field("lastValue", lastValue);
+  RB_FIELD(v, objectiveCheckMark);
+  RB_FIELD(v, counterText);
+  RB_FIELD(v, lastValue);
 }
 
 void ObjectiveProject::Awake() { FillResourcesToBuild(); }
@@ -234,15 +234,15 @@ void ObjectiveProject::CompleteProject(bool /*completedAtStart*/) {
 }
 
 void ResourceValues::Fields(engine::FieldVisitor& v) {
-  v.Field("resourceType", resourceType);
-  v.Field("value", value);
+  RB_FIELD(v, resourceType);
+  RB_FIELD(v, value);
 }
 
 void MushroomProject::Fields(engine::FieldVisitor& v) {
   ProjectFields(v);
-  v.Field("resourceValues", resourceValues);
-  v.Field("minValuesForEachStep", minValuesForEachStep);
-  v.Field("mushroomStation", mushroomStation);
+  RB_FIELD(v, resourceValues);
+  RB_FIELD(v, minValuesForEachStep);
+  RB_FIELD(v, mushroomStation);
 }
 
 void MushroomProject::Start() { FillRequestedResources(); }

@@ -6,7 +6,7 @@
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/core/object.h"
-#include "game/world/resource_types.h"
+#include "game/core/resource_types.h"
 
 namespace engine {
 class Button;
@@ -57,17 +57,19 @@ class Project : public engine::Component {
  public:
   std::vector<ProjectResources> resourcesForProject;
   float projectWorkTime = 0;
-  engine::Ref<Station> myStation;
   engine::Ref<engine::GameObject> projectButtonObj;
   engine::Ref<engine::Button> projectButton;
   ProjectDisplayCost projectDisplayCost;
   engine::Ref<engine::GameObject> inProgressBar;
+  engine::Vec3 inProgressOffset{10, 0, 0};
+
+  // run-time:
+  engine::Ref<Station> myStation;
   ResourceCountMap resourcesToBuild;
   bool resourcesPaid = false;
   bool projectCompleted = false;
   bool resourcesRequested = false;
   float particleTimer = 0;
-  engine::Vec3 inProgressOffset{10, 0, 0};
 
   static constexpr const char* kClickCue = "GT-click-general";
   static constexpr const char* kStartCue = "GT-construction-start";
@@ -100,8 +102,10 @@ class StationProject : public Project {
   engine::Ref<engine::SpriteRenderer> station;
   engine::Ref<engine::ParticleSystem> buildingParticles;
   engine::Ref<engine::SpriteRenderer> stationBase;
-  bool projectStarted = false;
   bool startsWithMoneyFull = false;
+
+  // run-time:
+  bool projectStarted = false;
 
   static constexpr float kParticleTime = 0.5f;
 

@@ -58,7 +58,7 @@ WaterStation* LevelWaterStation() {
 
 void RailroadProject::RailroadFields(engine::FieldVisitor& v) {
   ProjectFields(v);
-  v.Field("currentlyBuildingTrack", currentlyBuildingTrack);
+  RB_FIELD(v, currentlyBuildingTrack);
 }
 
 void RailroadProject::Fields(engine::FieldVisitor& v) { RailroadFields(v); }
@@ -165,7 +165,7 @@ void AqueductProject::Update() {
   const float amount = fillAmount * engine::Time::deltaTime;
   for (const auto& ref : myStation->stationWorkerManager->assignedWorkers) {
     Worker* worker = ref.get();
-    if (!worker || worker->currenState != Worker::WorkerState::working) continue;
+    if (!worker || worker->currentState != Worker::WorkerState::working) continue;
     WorkerStatus* status = worker->workerStatus.get();
     if (status && status->statusType == WorkerStatus::StatusType::water) status->FillAmount(amount, true);
   }
@@ -174,7 +174,7 @@ void AqueductProject::Update() {
 void AqueductProject::CompleteProject(bool completedAtStart) {
   RailroadProject::CompleteProject(completedAtStart);
   auto* tracks = TrackController::instance();
-  if (tracks) tracks->aqueducksBuilt += 1;
+  if (tracks) tracks->aqueductsBuilt += 1;
   auto* stations = StationManager::instance();
   if (!stations) return;
   const std::vector<engine::Ref<Station>> all = stations->allStations;
@@ -193,8 +193,8 @@ void AqueductProject::CheckIfConnectedToWaterStation() {
 
 void AqueductProject::Fields(engine::FieldVisitor& v) {
   RailroadFields(v);
-  v.Field("connectedToWaterStation", connectedToWaterStation);
-  v.Field("fillAmount", fillAmount);
+  RB_FIELD(v, connectedToWaterStation);
+  RB_FIELD(v, fillAmount);
 }
 
 void AqueductProject::ProjectSelected() { Select(myStation.get(), true); }

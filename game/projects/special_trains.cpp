@@ -14,8 +14,8 @@ namespace game {
 
 void TrainSGoldenDuck::Fields(engine::FieldVisitor& v) {
   TrainFields(v);
-  v.Field("coinGenerateTime", coinGenerateTime);
-  v.Field("timePassed", timePassed);
+  RB_FIELD(v, coinGenerateTime);
+  RB_FIELD(v, timePassed);
 }
 
 void TrainSGoldenDuck::Update() {
@@ -34,7 +34,7 @@ void TrainSGoldenDuck::AddCoin() {
 
 void TrainSResource::Fields(engine::FieldVisitor& v) {
   TrainFields(v);
-  v.Field("gatherStrenght", gatherStrenght);
+  RB_FIELD(v, gatherStrenght);
 }
 
 void TrainSResource::Update() {
@@ -51,7 +51,7 @@ Station* TrainSResource::GetMyNextStation() {
 
 void TrainSTool::Fields(engine::FieldVisitor& v) {
   TrainFields(v);
-  v.Field("efficiency", efficiency);
+  RB_FIELD(v, efficiency);
 }
 
 void TrainSTool::Update() {
@@ -63,7 +63,7 @@ void TrainSTool::Update() {
   const std::vector<engine::Ref<Worker>> workers = station->stationWorkerManager->assignedWorkers;
   for (const auto& ref : workers) {
     const Worker* worker = ref.get();
-    if (!worker || worker->currenState != Worker::WorkerState::working) continue;
+    if (!worker || worker->currentState != Worker::WorkerState::working) continue;
     if (station->WorkOnPaidProject(worker->buildingEfficiency * worker->workEfficiency * efficiency)) return;
   }
 }

@@ -10,7 +10,7 @@ namespace game {
 
 StationRouteGraph::TrackInput StationRouteGraph::InputOf(const Track* track) {
   if (!track) return {nullptr, nullptr, 0, false};
-  return {track->connectedSite0.get(), track->connectedSite1.get(), track->lengh, track->trackBuilt};
+  return {track->connectedSite0.get(), track->connectedSite1.get(), track->length, track->trackBuilt};
 }
 
 bool StationRouteGraph::Refresh(const std::vector<engine::Ref<Station>>& stations,
@@ -47,7 +47,7 @@ void StationRouteGraph::Rebuild(const std::vector<engine::Ref<Station>>& station
   for (const auto& ref : tracks) {
     const TrackInput input = InputOf(ref.get());
     trackInputs_.push_back(input);
-    edges_.push_back({NodeOf(input.site0), NodeOf(input.site1), input.lengh, input.built});
+    edges_.push_back({NodeOf(input.site0), NodeOf(input.site1), input.length, input.built});
   }
   graph_.Assign(nodeStations_.size(), edges_);
   built_ = true;

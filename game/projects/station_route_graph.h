@@ -40,7 +40,7 @@ class StationRouteGraph {
   struct TrackInput {
     const Station* site0;
     const Station* site1;
-    float lengh;
+    float length;
     bool built;
     bool operator==(const TrackInput&) const = default;
   };

@@ -12,24 +12,24 @@
 namespace game {
 
 void Track::Fields(engine::FieldVisitor& v) {
-  v.Field("trackSprite", trackSprite);
-  v.Field("lengh", lengh);
-  v.Field("questTrack", questTrack);
-  v.Field("questWorkers", questWorkers);
-  v.Field("questStation", questStation);
-  v.Field("trackSteps", trackSteps);
-  v.Field("objectsAppearWithTrack", objectsAppearWithTrack);
-  v.Field("buildingParticles", buildingParticles);
-  v.Field("connectedSite0", connectedSite0);
-  v.Field("connectedSite1", connectedSite1);
-  v.Field("startsBuilt", startsBuilt);
-  v.Field("startedBuilding", startedBuilding);
-  v.Field("trackBuilt", trackBuilt);
-  v.Field("questCompleted", questCompleted);
-  v.Field("railPieceSprite", railPieceSprite);
-  v.Field("railPieceSize", railPieceSize);
-  v.Field("railPieceSpacing", railPieceSpacing);
-  v.Field("railPieceOrder", railPieceOrder);
+  RB_FIELD(v, trackSprite);
+  v.Field("lengh", length);
+  RB_FIELD(v, questTrack);
+  RB_FIELD(v, questWorkers);
+  RB_FIELD(v, questStation);
+  RB_FIELD(v, trackSteps);
+  RB_FIELD(v, objectsAppearWithTrack);
+  RB_FIELD(v, buildingParticles);
+  RB_FIELD(v, connectedSite0);
+  RB_FIELD(v, connectedSite1);
+  RB_FIELD(v, startsBuilt);
+  RB_FIELD(v, startedBuilding);
+  RB_FIELD(v, trackBuilt);
+  RB_FIELD(v, questCompleted);
+  RB_FIELD(v, railPieceSprite);
+  RB_FIELD(v, railPieceSize);
+  RB_FIELD(v, railPieceSpacing);
+  RB_FIELD(v, railPieceOrder);
 }
 
 void Track::Awake() {

@@ -24,7 +24,7 @@ class Track : public engine::Component {
 
  public:
   engine::Ref<engine::MeshRenderer> trackSprite;
-  float lengh = 0;  // the cost of one hop in route search
+  float length = 0;  // the cost of one hop in route search
   bool questTrack = false;
   std::int32_t questWorkers = 0;
   engine::Ref<Station> questStation;
@@ -34,6 +34,8 @@ class Track : public engine::Component {
   engine::Ref<Station> connectedSite0;
   engine::Ref<Station> connectedSite1;
   bool startsBuilt = false;
+
+  // run-time:
   bool startedBuilding = false;
   bool trackBuilt = false;
   bool questCompleted = false;

@@ -12,12 +12,12 @@
 namespace game {
 
 void TrackController::Fields(engine::FieldVisitor& v) {
-  v.Field("tracks", tracks);
-  v.Field("scenarioTracks", scenarioTracks);
-  v.Field("startStationOfCurrentProject", startStationOfCurrentProject);
-  v.Field("scenarioTrack", scenarioTrack);
-  v.Field("railroadsBuilt", railroadsBuilt);
-  v.Field("aqueducksBuilt", aqueducksBuilt);
+  RB_FIELD(v, tracks);
+  RB_FIELD(v, scenarioTracks);
+  RB_FIELD(v, startStationOfCurrentProject);
+  RB_FIELD(v, scenarioTrack);
+  RB_FIELD(v, railroadsBuilt);
+  v.Field("aqueducksBuilt", aqueductsBuilt);
 }
 
 void TrackController::Start() { HideAllTracks(); }

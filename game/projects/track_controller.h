@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "engine/core/object.h"
+#include "game/core/mono_singleton.h"
 #include "game/projects/station_route_graph.h"
-#include "game/world/mono_singleton.h"
 
 namespace game {
 
@@ -35,10 +35,12 @@ class TrackController : public MonoSingleton<TrackController> {
  public:
   std::vector<engine::Ref<Track>> tracks;
   std::vector<engine::Ref<Track>> scenarioTracks;
+
+  // run-time:
   engine::Ref<Station> startStationOfCurrentProject;
   bool scenarioTrack = false;
   std::int32_t railroadsBuilt = 0;
-  std::int32_t aqueducksBuilt = 0;
+  std::int32_t aqueductsBuilt = 0;
   // The node set of the latest route search: one node per listed station, with its cost and
   // the node before it.
   std::vector<std::unique_ptr<ConnectionNode>> allNodes;

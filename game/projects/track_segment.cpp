@@ -11,8 +11,8 @@
 namespace game {
 
 void TrackSegment::Fields(engine::FieldVisitor& v) {
-  v.Field("tweenAnimators", tweenAnimators);
-  v.Field("images", images);
+  RB_FIELD(v, tweenAnimators);
+  RB_FIELD(v, images);
 }
 
 void TrackSegment::OnMessage(std::string_view method, std::string_view argument) {

@@ -19,10 +19,10 @@ void CollectMarkers(const engine::Transform& parent, std::vector<engine::Vec2>& 
 }  // namespace
 
 void TrackStepCalculator::Fields(engine::FieldVisitor& v) {
-  v.Field("assignSteps", assignSteps);
-  v.Field("assignTo", assignTo);
-  v.Field("calculateDistance", calculateDistance);
-  v.Field("distance", distance);
+  RB_FIELD(v, assignSteps);
+  RB_FIELD(v, assignTo);
+  RB_FIELD(v, calculateDistance);
+  RB_FIELD(v, distance);
 }
 
 std::vector<engine::Vec2> TrackStepCalculator::MarkerPositions() const {

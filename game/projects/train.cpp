@@ -36,18 +36,18 @@ bool Reachable(Station* from, Station* to) {
 void Train::Fields(engine::FieldVisitor& v) { TrainFields(v); }
 
 void Train::TrainFields(engine::FieldVisitor& v) {
-  v.Field("specialID", specialID);
-  v.Field("coinCollectionAmount", coinCollectionAmount);
-  v.Field("coinAnimation", coinAnimation);
-  v.Field("spriteRenderer", spriteRenderer);
-  v.Field("speed", speed);
-  v.Field("collectionSpeed", collectionSpeed);
-  v.Field("trainMove", trainMove);
-  v.Field("trainStop", trainStop);
-  v.Field("traveledTimes", traveledTimes);
-  v.Field("currentStation", currentStation);
-  v.Field("reachedNextStation", reachedNextStation);
-  v.Field("collectingMoney", collectingMoney);
+  RB_FIELD(v, specialID);
+  RB_FIELD(v, coinCollectionAmount);
+  RB_FIELD(v, coinAnimation);
+  RB_FIELD(v, spriteRenderer);
+  RB_FIELD(v, speed);
+  RB_FIELD(v, collectionSpeed);
+  RB_FIELD(v, trainMove);
+  RB_FIELD(v, trainStop);
+  RB_FIELD(v, traveledTimes);
+  RB_FIELD(v, currentStation);
+  RB_FIELD(v, reachedNextStation);
+  RB_FIELD(v, collectingMoney);
 }
 
 void Train::Start() {

@@ -19,17 +19,17 @@
 namespace game {
 
 void TrainController::Fields(engine::FieldVisitor& v) {
-  v.Field("trainTemplate", trainTemplate);
-  v.Field("buyTrainBGTween", buyTrainBGTween);
-  v.Field("startTrains", startTrains);
-  v.Field("trainPrices", trainPrices);
-  v.Field("trainCountText", trainCountText);
-  v.Field("nextTrainPrice", nextTrainPrice);
-  v.Field("startPos", startPos);
-  v.Field("firstTrack", firstTrack);
-  v.Field("startStation", startStation);
-  v.Field("trainsBought", trainsBought);
-  v.Field("trainCount", trainCount);
+  RB_FIELD(v, trainTemplate);
+  RB_FIELD(v, buyTrainBGTween);
+  RB_FIELD(v, startTrains);
+  RB_FIELD(v, trainPrices);
+  RB_FIELD(v, trainCountText);
+  RB_FIELD(v, nextTrainPrice);
+  RB_FIELD(v, startPos);
+  RB_FIELD(v, firstTrack);
+  RB_FIELD(v, startStation);
+  RB_FIELD(v, trainsBought);
+  RB_FIELD(v, trainCount);
 }
 
 PriceSteps TrainController::Prices() const { return {trainPrices, trainsBought}; }

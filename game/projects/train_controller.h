@@ -7,8 +7,8 @@
 
 #include "engine/core/math.h"
 #include "engine/core/object.h"
+#include "game/core/mono_singleton.h"
 #include "game/projects/train_rules.h"
-#include "game/world/mono_singleton.h"
 
 namespace engine {
 class Text;

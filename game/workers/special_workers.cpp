@@ -41,24 +41,24 @@ void SiteBonusWorker::SwitchStateToWorking(Station* stationToWorkAt) {
 
 void WorkerSDesertLocal::Fields(engine::FieldVisitor& v) {
   Worker::Fields(v);
-  v.Field("specialWorkEfficiency", specialWorkEfficiency);
+  RB_FIELD(v, specialWorkEfficiency);
   v.Field("workingInSandStation", bonus_.applied);
 }
 
 void WorkerSMiner::Fields(engine::FieldVisitor& v) {
   Worker::Fields(v);
-  v.Field("specialWorkEfficiency", specialWorkEfficiency);
+  RB_FIELD(v, specialWorkEfficiency);
   v.Field("workingInMine", bonus_.applied);
 }
 
 void WorkerSEntertainer::Fields(engine::FieldVisitor& v) {
   Worker::Fields(v);
-  v.Field("specialWorkEfficiency", specialWorkEfficiency);
+  RB_FIELD(v, specialWorkEfficiency);
   v.Field("previouseBoost", boost_.previouseBoost);
 }
 
 void WorkerSEntertainer::Update() {
-  if (currenState == WorkerState::working)
+  if (currentState == WorkerState::working)
     workEfficiency = boost_.Apply(workEfficiency, GetWorkingWorkers(), specialWorkEfficiency);
   Worker::Update();
 }
@@ -68,21 +68,21 @@ int WorkerSEntertainer::GetWorkingWorkers() const {
   if (!station || !station->stationWorkerManager) return 0;
   const auto& workers = station->stationWorkerManager->assignedWorkers;
   const auto working = std::count_if(workers.begin(), workers.end(), [](const engine::Ref<Worker>& w) {
-    return w && w->currenState == WorkerState::working;
+    return w && w->currentState == WorkerState::working;
   });
   return std::max(0, static_cast<int>(working) - 1);
 }
 
 void WorkerSManager::Fields(engine::FieldVisitor& v) {
   Worker::Fields(v);
-  v.Field("specialWorkEfficiency", specialWorkEfficiency);
-  v.Field("timeToAddGold", timeToAddGold);
+  RB_FIELD(v, specialWorkEfficiency);
+  RB_FIELD(v, timeToAddGold);
 }
 
 void WorkerSManager::Update() {
   Worker::Update();
   const Station* station = assignedStation.get();
-  if (currenState != WorkerState::working || !station || !station->StationProjectCompleted()) return;
+  if (currentState != WorkerState::working || !station || !station->StationProjectCompleted()) return;
   timeToAddGold -= engine::Time::deltaTime;
   if (timeToAddGold >= 0) return;
   timeToAddGold = 1;
@@ -99,8 +99,8 @@ void WorkerSManager::AddMoney() {
 
 void WorkerSRunner::Fields(engine::FieldVisitor& v) {
   Worker::Fields(v);
-  v.Field("extraMoveSpeed", extraMoveSpeed);
-  v.Field("running", running);
+  RB_FIELD(v, extraMoveSpeed);
+  RB_FIELD(v, running);
 }
 
 void WorkerSRunner::SetRunning(bool on) {
@@ -113,7 +113,7 @@ void WorkerSRunner::SetRunning(bool on) {
 }
 
 void WorkerSRunner::Update() {
-  const bool walking = currenState == WorkerState::walkingToWork || currenState == WorkerState::carrying;
+  const bool walking = currentState == WorkerState::walkingToWork || currentState == WorkerState::carrying;
   const bool emptyHanded = !Shown(carryResource.get());
   if (walking && emptyHanded && !running)
     SetRunning(true);
@@ -129,11 +129,11 @@ void WorkerSRunner::MoveSpeedChanged() {
 
 void WorkerSStrongman::Fields(engine::FieldVisitor& v) {
   Worker::Fields(v);
-  v.Field("secondCarryResource", secondCarryResource);
-  v.Field("carryingSecondResource", carryingSecondResource);
-  v.Field("removedReservedResourceSecond", removedReservedResourceSecond);
-  v.Field("removedToBringResourceSecond", removedToBringResourceSecond);
-  v.Field("reservedFromSecond", reservedFromSecond);
+  RB_FIELD(v, secondCarryResource);
+  RB_FIELD(v, carryingSecondResource);
+  RB_FIELD(v, removedReservedResourceSecond);
+  RB_FIELD(v, removedToBringResourceSecond);
+  RB_FIELD(v, reservedFromSecond);
 }
 
 bool WorkerSStrongman::TryToBringNeededResource() {
@@ -214,7 +214,7 @@ void WorkerSStrongman::DeliverResource(Station* endStation) {
 
 void WorkerSLazyBrother::Fields(engine::FieldVisitor& v) {
   Worker::Fields(v);
-  v.Field("brotherTemplate", brotherTemplate);
+  RB_FIELD(v, brotherTemplate);
 }
 
 void WorkerSLazyBrother::Start() {
@@ -244,15 +244,15 @@ void WorkerSLazyBrother::SpawnAdditionalWorker() {
 
 void WorkerSWaterCarrier::Fields(engine::FieldVisitor& v) {
   Worker::Fields(v);
-  v.Field("extraWaterImage", extraWaterImage);
-  v.Field("extraWaterObj", extraWaterObj);
-  v.Field("maxExtraWater", maxExtraWater);
-  v.Field("fillPerSecond", fillPerSecond);
-  v.Field("distributionPerSecond", distributionPerSecond);
-  v.Field("extraParticles", extraParticles);
-  v.Field("extraMoveSpeed", extraMoveSpeed);
-  v.Field("extraWater", extraWater);
-  v.Field("extraParticleTimer", extraParticleTimer);
+  RB_FIELD(v, extraWaterImage);
+  RB_FIELD(v, extraWaterObj);
+  RB_FIELD(v, maxExtraWater);
+  RB_FIELD(v, fillPerSecond);
+  RB_FIELD(v, distributionPerSecond);
+  RB_FIELD(v, extraParticles);
+  RB_FIELD(v, extraMoveSpeed);
+  RB_FIELD(v, extraWater);
+  RB_FIELD(v, extraParticleTimer);
 }
 
 void WorkerSWaterCarrier::Start() {
@@ -267,7 +267,7 @@ void WorkerSWaterCarrier::Start() {
 void WorkerSWaterCarrier::Update() {
   Worker::Update();
   const float dt = engine::Time::deltaTime;
-  if (currenState == WorkerState::working) {
+  if (currentState == WorkerState::working) {
     const Station* station = assignedStation.get();
     if (station && station->stationType == Station::StationType::waterStation)
       FillExtraWater();
@@ -310,7 +310,7 @@ void WorkerSWaterCarrier::GiveWaterToOtherWorkers() {
   for (const auto& ref : station->stationWorkerManager->assignedWorkers) {
     if (extraWater <= 0) break;
     Worker* other = ref.get();
-    if (!other || other == this || !other->workerStatus || other->currenState != WorkerState::working) continue;
+    if (!other || other == this || !other->workerStatus || other->currentState != WorkerState::working) continue;
     other->workerStatus->FillAmount(share, false);
     extraWater -= share;
   }

@@ -48,38 +48,33 @@ bool Contains(const std::vector<Station*>& route, const Station* station) {
 
 }  // namespace
 
-std::span<const std::string_view> EnumNames(Worker::WorkerState) {
-  static constexpr std::array<std::string_view, 4> names = {"idle", "walkingToWork", "working", "carrying"};
-  return names;
-}
-
 void Worker::Fields(engine::FieldVisitor& v) {
-  v.Field("specialID", specialID);
-  v.Field("highlight", highlight);
-  v.Field("moveSpeed", moveSpeed);
-  v.Field("rideSpeed", rideSpeed);
-  v.Field("buildingEfficiency", buildingEfficiency);
-  v.Field("gatheringEfficiency", gatheringEfficiency);
-  v.Field("carryResource", carryResource);
-  v.Field("statusResistance", statusResistance);
-  v.Field("spriteRenderer", spriteRenderer);
-  v.Field("workerSelector", workerSelector);
-  v.Field("pathfinder", pathfinder);
-  v.Field("workerPathfinder", workerPathfinder);
-  v.Field("railCart", railCart);
-  v.Field("workAnimation", workAnimation);
-  v.Field("currenState", currenState);
-  v.Field("assignedStation", assignedStation);
-  v.Field("workEfficiency", workEfficiency);
-  v.Field("workerStatus", workerStatus);
-  v.Field("oneStepRotation", oneStepRotation);
-  v.Field("finishedWalking", finishedWalking);
-  v.Field("finishedCurrentTask", finishedCurrentTask);
-  v.Field("leaningRight", leaningRight);
-  v.Field("removedReservedResource", removedReservedResource);
-  v.Field("removedToBringResource", removedToBringResource);
-  v.Field("reservedFrom", reservedFrom);
-  v.Field("reservedType", reservedType);
+  RB_FIELD(v, specialID);
+  RB_FIELD(v, highlight);
+  RB_FIELD(v, moveSpeed);
+  RB_FIELD(v, rideSpeed);
+  RB_FIELD(v, buildingEfficiency);
+  RB_FIELD(v, gatheringEfficiency);
+  RB_FIELD(v, carryResource);
+  RB_FIELD(v, statusResistance);
+  RB_FIELD(v, spriteRenderer);
+  RB_FIELD(v, workerSelector);
+  RB_FIELD(v, pathfinder);
+  RB_FIELD(v, workerPathfinder);
+  RB_FIELD(v, railCart);
+  RB_FIELD(v, workAnimation);
+  v.Field("currenState", currentState);
+  RB_FIELD(v, assignedStation);
+  RB_FIELD(v, workEfficiency);
+  RB_FIELD(v, workerStatus);
+  RB_FIELD(v, oneStepRotation);
+  RB_FIELD(v, finishedWalking);
+  RB_FIELD(v, finishedCurrentTask);
+  RB_FIELD(v, leaningRight);
+  RB_FIELD(v, removedReservedResource);
+  RB_FIELD(v, removedToBringResource);
+  RB_FIELD(v, reservedFrom);
+  RB_FIELD(v, reservedType);
 }
 
 void Worker::Awake() {
@@ -101,7 +96,7 @@ void Worker::Start() {
 }
 
 void Worker::Update() {
-  if (currenState == WorkerState::working) {
+  if (currentState == WorkerState::working) {
     Station* station = assignedStation.get();
     if (station && station->Working(this)) {
       if (engine::Time::timeScale > 0) WorkAnimation();
@@ -128,7 +123,7 @@ void Worker::SwitchStateToWorking(Station* stationToWorkAt) {
   walkingTask.Stop();
   resourceCarryingTask.Stop();
   UndoReservation(assignedStation.get());
-  currenState = WorkerState::walkingToWork;
+  currentState = WorkerState::walkingToWork;
   walkingTask = StartRoutine(GoToStation(stationToWorkAt));
   assignedStation = stationToWorkAt;
 }
@@ -145,7 +140,7 @@ void Worker::UndoReservation(Station* toBringStation) {
 }
 
 bool Worker::TryToBringNeededResource() {
-  if (currenState != WorkerState::working) return false;
+  if (currentState != WorkerState::working) return false;
   auto* own = LedgerOf(assignedStation.get());
   if (!own) return false;
   for (const auto& entry : own->resourcesToBring) {
@@ -193,7 +188,7 @@ void Worker::ReserveResource(ResourceCountMap::Entry resource, Station* reserveF
 engine::Routine Worker::CarryResource(engine::Ref<Station> startStation, engine::Ref<Station> destinationStation,
                                       ResourceTypes resourceToTake) {
   walkingTask.Stop();
-  currenState = WorkerState::carrying;
+  currentState = WorkerState::carrying;
   co_await engine::NextFrame();
 
   finishedCurrentTask = false;
@@ -208,7 +203,7 @@ engine::Routine Worker::CarryResource(engine::Ref<Station> startStation, engine:
     UndoReservation(startStation.get());
   }
 
-  currenState = WorkerState::walkingToWork;
+  currentState = WorkerState::walkingToWork;
   finishedCurrentTask = false;
   walkingTask = StartRoutine(GoToStation(startStation));
   while (!finishedCurrentTask) co_await engine::NextFrame();
@@ -401,11 +396,11 @@ void Worker::LeaveCart() {
 }
 
 bool Worker::IsHeadingFor(const Station* endStation) const {
-  return endStation && (currenState == WorkerState::walkingToWork || currenState == WorkerState::carrying);
+  return endStation && (currentState == WorkerState::walkingToWork || currentState == WorkerState::carrying);
 }
 
 engine::Vec3 Worker::ArrivalPoint(Station& endStation) const {
-  if (currenState == WorkerState::walkingToWork) {
+  if (currentState == WorkerState::walkingToWork) {
     const engine::Vec2 position = endStation.stationWorkerManager->GetWorkingPosition();
     return {position.x, position.y, 0};
   }
@@ -418,11 +413,11 @@ engine::Vec3 Worker::ArrivalPoint(Station& endStation) const {
 
 void Worker::Arrive(engine::Ref<Station> endStation) {
   Station* end = endStation.get();
-  if (end && currenState == WorkerState::walkingToWork) {
+  if (end && currentState == WorkerState::walkingToWork) {
     if (PlaneDistance(myTransform->position(), end->transform().position()) > kRewalkDistance) {
       walkingTask = StartRoutine(GoToStation(endStation));
     } else {
-      currenState = WorkerState::working;
+      currentState = WorkerState::working;
     }
   }
   if (end) DeliverResource(end);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -10,7 +11,7 @@
 #include "engine/core/math.h"
 #include "engine/core/object.h"
 #include "engine/core/routine.h"
-#include "game/world/resource_types.h"
+#include "game/core/resource_types.h"
 #include "game/workers/worker_status.h"
 
 namespace engine {
@@ -53,14 +54,16 @@ class Worker : public engine::Component {
   engine::Ref<WorkerPathfinder> workerPathfinder;
   engine::Ref<engine::GameObject> railCart;
   engine::Ref<engine::GameObject> workAnimation;
-  WorkerState currenState = WorkerState::idle;
+  float workEfficiency = 1;
+  engine::Vec3 oneStepRotation{0, 0, 1};
+
+  // run-time:
+  WorkerState currentState = WorkerState::idle;
   engine::Ref<Station> assignedStation;
   engine::RoutineHandle resourceCarryingTask;
   engine::Transform* myTransform = nullptr;  // the worker's own transform
-  float workEfficiency = 1;
   engine::Ref<WorkerStatus> workerStatus;
   engine::RoutineHandle walkingTask;
-  engine::Vec3 oneStepRotation{0, 0, 1};
   bool finishedWalking = false;
   bool finishedCurrentTask = false;
   bool leaningRight = false;
@@ -144,6 +147,7 @@ class Worker : public engine::Component {
   engine::Ref<engine::Animator> animator_;  // in the worker's own object tree, found at set-up
 };
 
-std::span<const std::string_view> EnumNames(Worker::WorkerState);
+inline constexpr std::array<std::string_view, 4> kWorkerStateNames = {"idle", "walkingToWork", "working", "carrying"};
+inline std::span<const std::string_view> EnumNames(Worker::WorkerState) { return kWorkerStateNames; }
 
 }  // namespace game

@@ -20,18 +20,18 @@
 namespace game {
 
 void WorkerAssigner::Fields(engine::FieldVisitor& v) {
-  v.Field("mouseFollower", mouseFollower);
-  v.Field("mouseFollowerHelper", mouseFollowerHelper);
-  v.Field("assigningWorkersText", assigningWorkersText);
-  v.Field("workerImage", workerImage);
-  v.Field("circle", circle);
-  v.Field("currentlyAssigningWorkers", currentlyAssigningWorkers);
-  v.Field("shouldFollow", shouldFollow);
-  v.Field("startingStation", startingStation);
-  v.Field("startingWorker", startingWorker);
-  v.Field("snapStation", snapStation);
-  v.Field("mainCamera", mainCamera);
-  v.Field("currentlyInStation", currentlyInStation);
+  RB_FIELD(v, mouseFollower);
+  RB_FIELD(v, mouseFollowerHelper);
+  RB_FIELD(v, assigningWorkersText);
+  RB_FIELD(v, workerImage);
+  RB_FIELD(v, circle);
+  RB_FIELD(v, currentlyAssigningWorkers);
+  RB_FIELD(v, shouldFollow);
+  RB_FIELD(v, startingStation);
+  RB_FIELD(v, startingWorker);
+  RB_FIELD(v, snapStation);
+  RB_FIELD(v, mainCamera);
+  RB_FIELD(v, currentlyInStation);
 }
 
 void WorkerAssigner::Start() {

@@ -4,7 +4,7 @@
 
 #include "engine/core/object.h"
 #include "engine/core/routine.h"
-#include "game/world/mono_singleton.h"
+#include "game/core/mono_singleton.h"
 
 namespace engine {
 class Camera;
@@ -30,6 +30,8 @@ class WorkerAssigner : public MonoSingleton<WorkerAssigner> {
   engine::Ref<engine::Text> assigningWorkersText;
   engine::Ref<engine::Image> workerImage;
   engine::Ref<engine::Image> circle;
+
+  // run-time:
   std::vector<engine::Ref<Worker>> currentlyAssigningWorkers;
   bool shouldFollow = false;
   engine::Ref<Station> startingStation;

@@ -23,9 +23,9 @@ engine::Vec2 ToLocalDirection(const engine::Transform& t, engine::Vec2 d) {
 }  // namespace
 
 void WorkerAssignerHelper::Fields(engine::FieldVisitor& v) {
-  v.Field("target", target);
-  v.Field("myRectTransform", myRectTransform);
-  v.Field("offset", offset);
+  RB_FIELD(v, target);
+  RB_FIELD(v, myRectTransform);
+  RB_FIELD(v, offset);
 }
 
 void WorkerAssignerHelper::Start() {

@@ -16,8 +16,10 @@ class WorkerAssignerHelper : public engine::Component {
 
  public:
   engine::Ref<engine::RectTransform> target;          // the marker's rectangle
-  engine::Ref<engine::RectTransform> myRectTransform;  // found at set-up
   engine::Vec2 offset{-33, 133};
+
+  // run-time:
+  engine::Ref<engine::RectTransform> myRectTransform;  // found at set-up
 
   static constexpr float kLineWidth = 10.f;
 

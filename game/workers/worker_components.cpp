@@ -1,6 +1,7 @@
 #include "game/workers/worker_components.h"
 
 #include "engine/core/component_registry.h"
+#include "game/presentation/camera_fitter.h"
 #include "game/workers/worker.h"
 #include "game/workers/worker_assigner.h"
 #include "game/workers/worker_assigner_helper.h"
@@ -10,6 +11,7 @@
 #include "game/workers/worker_selector.h"
 #include "game/workers/special_workers.h"
 #include "game/workers/worker_status.h"
+#include "game/world/station_manager.h"
 
 namespace game {
 
@@ -31,6 +33,12 @@ void RegisterWorkerComponents() {
   engine::ComponentRegistry::Register<WorkerSStrongman>();
   engine::ComponentRegistry::Register<WorkerSLazyBrother>();
   engine::ComponentRegistry::Register<WorkerSWaterCarrier>();
+  // The level camera holds still while the player picks or drags workers.
+  CameraFitter::playerBusy = [] {
+    const auto* stations = StationManager::instance();
+    const auto* assigner = WorkerAssigner::instance();
+    return (stations && stations->GatheringWorkers()) || (assigner && assigner->shouldFollow);
+  };
 }
 
 }  // namespace game

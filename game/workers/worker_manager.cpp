@@ -21,17 +21,17 @@
 namespace game {
 
 void WorkerManager::Fields(engine::FieldVisitor& v) {
-  v.Field("startingStation", startingStation);
-  v.Field("startingPos", startingPos);
-  v.Field("statusToAdd", statusToAdd);
-  v.Field("workerCountText", workerCountText);
-  v.Field("nextWorkerPriceText", nextWorkerPriceText);
-  v.Field("workerTemplate", workerTemplate);
-  v.Field("workerPrices", workerPrices);
-  v.Field("workersBought", workersBought);
-  v.Field("resourcesCarried", resourcesCarried);
-  v.Field("workerCount", workerCount);
-  v.Field("buyButton", buyButton);
+  RB_FIELD(v, startingStation);
+  RB_FIELD(v, startingPos);
+  RB_FIELD(v, statusToAdd);
+  RB_FIELD(v, workerCountText);
+  RB_FIELD(v, nextWorkerPriceText);
+  RB_FIELD(v, workerTemplate);
+  RB_FIELD(v, workerPrices);
+  RB_FIELD(v, workersBought);
+  RB_FIELD(v, resourcesCarried);
+  RB_FIELD(v, workerCount);
+  RB_FIELD(v, buyButton);
 }
 
 void WorkerManager::Start() {

@@ -6,7 +6,7 @@
 
 #include "engine/core/math.h"
 #include "engine/core/object.h"
-#include "game/world/mono_singleton.h"
+#include "game/core/mono_singleton.h"
 
 namespace engine {
 class GameObject;
@@ -31,6 +31,8 @@ class WorkerManager : public MonoSingleton<WorkerManager> {
   engine::Ref<engine::Text> nextWorkerPriceText;
   std::string workerTemplate;            // the ordinary worker
   std::vector<std::int32_t> workerPrices;
+
+  // run-time:
   std::int32_t workersBought = 0;
   std::int32_t resourcesCarried = 0;     // units delivered by workers in this level
   std::int32_t workerCount = 0;          // workers created here minus workers fired

@@ -7,7 +7,7 @@ namespace game {
 
 void WorkerPathfinder::Fields(engine::FieldVisitor& v) {
   PathAgent::Fields(v);
-  v.Field("worker", worker);
+  RB_FIELD(v, worker);
 }
 
 void WorkerPathfinder::OnTargetReached() {

@@ -12,6 +12,7 @@ class WorkerPathfinder : public engine::PathAgent {
   RB_COMPONENT(WorkerPathfinder)
 
  public:
+  // run-time:
   engine::Ref<Worker> worker;  // set by the worker at its set-up
 
   // Arrival closer than this to the destination counts as the end of the walk.

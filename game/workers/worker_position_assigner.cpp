@@ -6,7 +6,7 @@
 
 namespace game {
 
-void WorkerPositionAssigner::Fields(engine::FieldVisitor& v) { v.Field("assignWorkers", assignWorkers); }
+void WorkerPositionAssigner::Fields(engine::FieldVisitor& v) { RB_FIELD(v, assignWorkers); }
 
 void WorkerPositionAssigner::Update() {
   if (!assignWorkers) return;

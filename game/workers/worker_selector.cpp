@@ -15,10 +15,10 @@
 namespace game {
 
 void WorkerSelector::Fields(engine::FieldVisitor& v) {
-  v.Field("selectionImage", selectionImage);
-  v.Field("pointerIsOver", pointerIsOver);
-  v.Field("buttonDown", buttonDown);
-  v.Field("worker", worker);
+  RB_FIELD(v, selectionImage);
+  RB_FIELD(v, pointerIsOver);
+  RB_FIELD(v, buttonDown);
+  RB_FIELD(v, worker);
 }
 
 void WorkerSelector::Start() { worker = GetComponent<Worker>(); }

@@ -19,9 +19,11 @@ class WorkerSelector : public engine::Component {
   // The ring that shows the worker can be picked. A ground marker at the worker's feet, so it is
   // a sprite drawn behind the worker (an interface image would be drawn across its face).
   engine::Ref<engine::Component> selectionImage;
+  engine::Ref<Worker> worker;  // on the same object, found at set-up
+
+  // run-time:
   bool pointerIsOver = false;
   bool buttonDown = false;
-  engine::Ref<Worker> worker;  // on the same object, found at set-up
 
   void Fields(engine::FieldVisitor& v) override;
   void Start() override;

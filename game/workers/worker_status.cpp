@@ -19,26 +19,21 @@ void PlayCue(std::string_view cue) {
 
 }  // namespace
 
-std::span<const std::string_view> EnumNames(WorkerStatus::StatusType) {
-  static constexpr std::array<std::string_view, 3> names = {"none", "water", "all"};
-  return names;
-}
-
 void WorkerStatus::Fields(engine::FieldVisitor& v) {
-  v.Field("statusType", statusType);
-  v.Field("highlight", highlight);
-  v.Field("fill", fill);
-  v.Field("timeToEmpty", timeToEmpty);
-  v.Field("workEfficiencyWhileEmpty", workEfficiencyWhileEmpty);
-  v.Field("ps", ps);
-  v.Field("startingMoveSpeed", startingMoveSpeed);
-  v.Field("startingRideSpeed", startingRideSpeed);
-  v.Field("startingWorkEfficiency", startingWorkEfficiency);
-  v.Field("currentAmount", currentAmount);
-  v.Field("empty", empty);
-  v.Field("myWorker", myWorker);
-  v.Field("timeFromRefill", timeFromRefill);
-  v.Field("soundStarted", soundStarted);
+  RB_FIELD(v, statusType);
+  RB_FIELD(v, highlight);
+  RB_FIELD(v, fill);
+  RB_FIELD(v, timeToEmpty);
+  RB_FIELD(v, workEfficiencyWhileEmpty);
+  RB_FIELD(v, ps);
+  RB_FIELD(v, startingMoveSpeed);
+  RB_FIELD(v, startingRideSpeed);
+  RB_FIELD(v, startingWorkEfficiency);
+  RB_FIELD(v, currentAmount);
+  RB_FIELD(v, empty);
+  RB_FIELD(v, myWorker);
+  RB_FIELD(v, timeFromRefill);
+  RB_FIELD(v, soundStarted);
 }
 
 void WorkerStatus::Start() {

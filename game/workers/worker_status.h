@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <string_view>
@@ -63,6 +64,7 @@ class StatusWater : public WorkerStatus {
   RB_COMPONENT(StatusWater)
 };
 
-std::span<const std::string_view> EnumNames(WorkerStatus::StatusType);
+inline constexpr std::array<std::string_view, 3> kStatusTypeNames = {"none", "water", "all"};
+inline std::span<const std::string_view> EnumNames(WorkerStatus::StatusType) { return kStatusTypeNames; }
 
 }  // namespace game

@@ -10,7 +10,7 @@ namespace game {
 
 void AdvanceResourceSiteResourceManager::Fields(engine::FieldVisitor& v) {
   LedgerFields(v);
-  v.Field("myAdvancedResourceSite", myAdvancedResourceSite);
+  RB_FIELD(v, myAdvancedResourceSite);
 }
 
 void AdvanceResourceSiteResourceManager::FillResourcesToBring() {
@@ -29,12 +29,12 @@ bool AdvanceResourceSiteResourceManager::HasUnusedResource(ResourceTypes resourc
 
 void AdvancedResourceSite::Fields(engine::FieldVisitor& v) {
   StationFields(v);
-  v.Field("myResourceManager", myResourceManager);
-  v.Field("workTime", workTime);
-  v.Field("makingResource", makingResource);
-  v.Field("resourcesForProject", resourcesForProject);
-  v.Field("hasNeededResources", hasNeededResources);
-  v.Field("resourceGatheringTime", resourceGatheringTime);
+  RB_FIELD(v, myResourceManager);
+  RB_FIELD(v, workTime);
+  RB_FIELD(v, makingResource);
+  RB_FIELD(v, resourcesForProject);
+  RB_FIELD(v, hasNeededResources);
+  RB_FIELD(v, resourceGatheringTime);
 }
 
 void AdvancedResourceSite::Awake() {

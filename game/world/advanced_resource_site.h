@@ -2,8 +2,8 @@
 
 #include <vector>
 
+#include "game/core/resource_types.h"
 #include "game/projects/project.h"
-#include "game/world/resource_types.h"
 #include "game/world/station.h"
 #include "game/world/station_resource_manager.h"
 
@@ -16,6 +16,7 @@ class AdvanceResourceSiteResourceManager : public StationResourceManager {
   RB_COMPONENT(AdvanceResourceSiteResourceManager)
 
  public:
+  // run-time:
   engine::Ref<AdvancedResourceSite> myAdvancedResourceSite;
 
   void Fields(engine::FieldVisitor& v) override;
@@ -33,6 +34,8 @@ class AdvancedResourceSite : public Station {
   float workTime = 0;
   ResourceTypes makingResource = ResourceTypes::wood;
   std::vector<ProjectResources> resourcesForProject;  // the inputs of one product
+
+  // run-time:
   bool hasNeededResources = false;
   float resourceGatheringTime = 0;
 

@@ -12,10 +12,10 @@ namespace game {
 
 void MushroomStation::Fields(engine::FieldVisitor& v) {
   StationFields(v);
-  v.Field("mushroom", mushroom);
-  v.Field("growSteps", growSteps);
-  v.Field("stageCounter", stageCounter);
-  v.Field("currentStep", currentStep);
+  RB_FIELD(v, mushroom);
+  RB_FIELD(v, growSteps);
+  RB_FIELD(v, stageCounter);
+  RB_FIELD(v, currentStep);
 }
 
 void MushroomStation::GrowMushroom() { StartRoutine(Growing()); }

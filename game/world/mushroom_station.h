@@ -22,6 +22,8 @@ class MushroomStation : public Station {
   engine::Ref<engine::GameObject> mushroom;  // its transform grows
   std::vector<float> growSteps;              // target horizontal scale per step index
   engine::Ref<engine::Text> stageCounter;
+
+  // run-time:
   std::int32_t currentStep = 0;
 
   static constexpr const char* kGrowCue = "GT-mushroom-grow";

@@ -10,15 +10,15 @@
 namespace game {
 
 void PlayerMoney::Fields(engine::FieldVisitor& v) {
-  v.Field("startingAmout", startingAmout);
-  v.Field("moneyAmount", moneyAmount);
-  v.Field("bgTween", bgTween);
-  v.Field("moneyGathered", moneyGathered);
-  v.Field("playerCurrentMoney", playerCurrentMoney);
+  v.Field("startingAmout", startingAmount);
+  RB_FIELD(v, moneyAmount);
+  RB_FIELD(v, bgTween);
+  RB_FIELD(v, moneyGathered);
+  RB_FIELD(v, playerCurrentMoney);
 }
 
 void PlayerMoney::Start() {
-  playerCurrentMoney = startingAmout;
+  playerCurrentMoney = startingAmount;
   ShowBalance();
 }
 

@@ -3,8 +3,8 @@
 #include <cstdint>
 
 #include "engine/core/object.h"
+#include "game/core/mono_singleton.h"
 #include "game/world/coin_balance.h"
-#include "game/world/mono_singleton.h"
 
 namespace engine {
 class Text;
@@ -20,7 +20,7 @@ class PlayerMoney : public MonoSingleton<PlayerMoney>, public CoinBalance {
   RB_COMPONENT(PlayerMoney)
 
  public:
-  std::int32_t startingAmout = 0;
+  std::int32_t startingAmount = 0;
   engine::Ref<engine::Text> moneyAmount;
   engine::Ref<TweenAnimator> bgTween;  // entry 0 plays when a payment is refused (the counter shakes)
 

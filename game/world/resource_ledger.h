@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "game/world/resource_types.h"
+#include "game/core/resource_types.h"
 
 namespace game {
 

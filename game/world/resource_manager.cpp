@@ -7,8 +7,8 @@
 namespace game {
 
 void ResourceManager::Fields(engine::FieldVisitor& v) {
-  v.Field("resourceInformation", resourceInformation);
-  v.Field("resourcesUsed", resourcesUsed);
+  RB_FIELD(v, resourceInformation);
+  RB_FIELD(v, resourcesUsed);
 }
 
 ResourceInformation ResourceManager::GetResourceByType(ResourceTypes resourceType) const {
@@ -24,8 +24,8 @@ ResourceCountMap ResourceManager::NewResourceDictionary() const {
 }
 
 void Resource::Fields(engine::FieldVisitor& v) {
-  v.Field("spriteRenderer", spriteRenderer);
-  v.Field("currentlyDisplayed", currentlyDisplayed);
+  RB_FIELD(v, spriteRenderer);
+  RB_FIELD(v, currentlyDisplayed);
 }
 
 void Resource::DisplayResource(ResourceTypes resource, bool isometric) { Show(resource, isometric, 1.f); }
@@ -42,13 +42,6 @@ void Resource::Show(ResourceTypes resource, bool isometric, float alpha) {
     spriteRenderer->color = {1, 1, 1, alpha};
   }
   currentlyDisplayed = resource;
-}
-
-bool GameManager::IsPointerOverUIObject() {
-  engine::PointerEventData pointer;
-  const engine::Vec3 at = engine::Input::mousePosition();
-  pointer.position = {at.x, at.y};
-  return !engine::EventSystem::current().RaycastAll(pointer).empty();
 }
 
 }  // namespace game

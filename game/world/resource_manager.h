@@ -3,8 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "game/world/mono_singleton.h"
-#include "game/world/resource_types.h"
+#include "game/core/game_manager.h"
+#include "game/core/mono_singleton.h"
+#include "game/core/resource_types.h"
 
 namespace engine {
 class SpriteRenderer;
@@ -21,11 +22,11 @@ struct ResourceInformation {
   std::string resourceMadeClip; // played as a sound cue by name
 
   void Fields(engine::FieldVisitor& v) {
-    v.Field("resourceType", resourceType);
-    v.Field("sprite", sprite);
-    v.Field("isometricSprite", isometricSprite);
-    v.Field("UISprite", UISprite);
-    v.Field("resourceMadeClip", resourceMadeClip);
+    RB_FIELD(v, resourceType);
+    RB_FIELD(v, sprite);
+    RB_FIELD(v, isometricSprite);
+    RB_FIELD(v, UISprite);
+    RB_FIELD(v, resourceMadeClip);
   }
 };
 
@@ -52,6 +53,8 @@ class Resource : public engine::Component {
 
  public:
   engine::Ref<engine::SpriteRenderer> spriteRenderer;
+
+  // run-time:
   ResourceTypes currentlyDisplayed = ResourceTypes::wood;
 
   void Fields(engine::FieldVisitor& v) override;
@@ -64,14 +67,6 @@ class Resource : public engine::Component {
 
  private:
   void Show(ResourceTypes resource, bool isometric, float alpha);
-};
-
-// Answers whether the pointer is over the interface.
-class GameManager : public engine::Component {
-  RB_COMPONENT(GameManager)
-
- public:
-  static bool IsPointerOverUIObject();
 };
 
 // Defined with the other world types in world_components.cpp.

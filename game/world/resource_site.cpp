@@ -18,10 +18,10 @@ void PlayMadeResourceCue(ResourceTypes kind) {
 
 void ResourceSite::Fields(engine::FieldVisitor& v) {
   StationFields(v);
-  v.Field("workTime", workTime);
-  v.Field("resourceType", resourceType);
-  v.Field("resourcesGathered", resourcesGathered);
-  v.Field("resourceGatheringTime", resourceGatheringTime);
+  RB_FIELD(v, workTime);
+  RB_FIELD(v, resourceType);
+  RB_FIELD(v, resourcesGathered);
+  RB_FIELD(v, resourceGatheringTime);
 }
 
 void ResourceSite::Start() {

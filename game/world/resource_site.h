@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "game/world/resource_types.h"
+#include "game/core/resource_types.h"
 #include "game/world/station.h"
 
 namespace game {
@@ -17,6 +17,8 @@ class ResourceSite : public Station {
  public:
   float workTime = 0;
   ResourceTypes resourceType = ResourceTypes::wood;
+
+  // run-time:
   std::int32_t resourcesGathered = 0;
   float resourceGatheringTime = 0;
 

@@ -17,8 +17,8 @@
 namespace game {
 
 void SelectionMenu::Fields(engine::FieldVisitor& v) {
-  v.Field("animator", animator);
-  v.Field("stationHalfWidth", stationHalfWidth);
+  RB_FIELD(v, animator);
+  RB_FIELD(v, stationHalfWidth);
 }
 
 void SelectionMenu::Start() {

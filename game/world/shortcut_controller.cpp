@@ -6,11 +6,11 @@
 namespace game {
 
 void ShortcutController::Shortcut::Fields(engine::FieldVisitor& v) {
-  v.Field("station1", station1);
-  v.Field("station2", station2);
+  RB_FIELD(v, station1);
+  RB_FIELD(v, station2);
 }
 
-void ShortcutController::Fields(engine::FieldVisitor& v) { v.Field("shortcuts", shortcuts); }
+void ShortcutController::Fields(engine::FieldVisitor& v) { RB_FIELD(v, shortcuts); }
 
 bool ShortcutController::IsShortcutAvaiable(const Station* startStation, const Station* endStation) const {
   for (const auto& shortcut : shortcuts) {

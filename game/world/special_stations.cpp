@@ -30,10 +30,10 @@ bool JoinedByBuiltRail(Station* from, Station* to) {
 
 void StationSBank::Fields(engine::FieldVisitor& v) {
   StationFields(v);
-  v.Field("extraCoinAmount", extraCoinAmount);
-  v.Field("checkTimer", checkTimer);
-  v.Field("startingMaxGoldStored", startingMaxGoldStored);
-  v.Field("startingMoneyPerMinute", startingMoneyPerMinute);
+  RB_FIELD(v, extraCoinAmount);
+  RB_FIELD(v, checkTimer);
+  RB_FIELD(v, startingMaxGoldStored);
+  RB_FIELD(v, startingMoneyPerMinute);
 }
 
 void StationSBank::Start() {
@@ -67,8 +67,8 @@ int StationSBank::GetConnectedStations() const {
 
 void StationSBarracks::Fields(engine::FieldVisitor& v) {
   StationFields(v);
-  v.Field("secondsToSpawnNewWorker", secondsToSpawnNewWorker);
-  v.Field("currentlyPassed", currentlyPassed);
+  RB_FIELD(v, secondsToSpawnNewWorker);
+  RB_FIELD(v, currentlyPassed);
 }
 
 void StationSBarracks::Start() {
@@ -93,9 +93,9 @@ void StationSBarracks::Update() {
 
 void StationSMarket::Fields(engine::FieldVisitor& v) {
   StationFields(v);
-  v.Field("buyResourceTime", buyResourceTime);
-  v.Field("coinCost", coinCost);
-  v.Field("passedTime", passedTime);
+  RB_FIELD(v, buyResourceTime);
+  RB_FIELD(v, coinCost);
+  RB_FIELD(v, passedTime);
 }
 
 void StationSMarket::Update() {
@@ -121,9 +121,9 @@ void StationSMarket::ProduceResource() {
 
 void StationSRailroadOffice::Fields(engine::FieldVisitor& v) {
   StationFields(v);
-  v.Field("extraCoinGatherSpeed", extraCoinGatherSpeed);
-  v.Field("freeStationGiven", freeStationGiven);
-  v.Field("priceReduced", priceReduced);
+  RB_FIELD(v, extraCoinGatherSpeed);
+  RB_FIELD(v, freeStationGiven);
+  RB_FIELD(v, priceReduced);
   v.Field("resourcesToBuild", resourcesToBuild.entries());
 }
 
@@ -162,8 +162,8 @@ void StationSRailroadOffice::Update() {
 
 void StationSToolSupplier::Fields(engine::FieldVisitor& v) {
   StationFields(v);
-  v.Field("workEfficiency", workEfficiency);
-  v.Field("checkTime", checkTime);
+  RB_FIELD(v, workEfficiency);
+  RB_FIELD(v, checkTime);
 }
 
 void StationSToolSupplier::Start() {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/core/object.h"
-#include "game/world/resource_types.h"
+#include "game/core/resource_types.h"
 #include "game/world/special_station_rules.h"
 #include "game/world/station.h"
 

@@ -8,8 +8,8 @@
 namespace game {
 
 void StarCounter::Fields(engine::FieldVisitor& v) {
-  v.Field("starAmount", starAmount);
-  v.Field("starPoints", starPoints);
+  RB_FIELD(v, starAmount);
+  RB_FIELD(v, starPoints);
 }
 
 void StarCounter::Start() { Show(starPoints); }

@@ -4,7 +4,7 @@
 
 #include "engine/core/object.h"
 #include "engine/core/routine.h"
-#include "game/world/mono_singleton.h"
+#include "game/core/mono_singleton.h"
 #include "game/world/star_balance.h"
 
 namespace engine {

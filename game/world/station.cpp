@@ -23,34 +23,28 @@
 
 namespace game {
 
-std::span<const std::string_view> EnumNames(Station::StationType) {
-  static constexpr std::array<std::string_view, 5> names = {"basic", "resourceGathering", "advancedResource",
-                                                            "objective", "waterStation"};
-  return names;
-}
-
 void Station::StationFields(engine::FieldVisitor& v) {
-  v.Field("specialID", specialID);
-  v.Field("stationType", stationType);
-  v.Field("stationCanvas", stationCanvas);
-  v.Field("stationWorkerManager", stationWorkerManager);
-  v.Field("stationResourceManager", stationResourceManager);
-  v.Field("stationBase", stationBase);
-  v.Field("pulsateAnimation", pulsateAnimation);
-  v.Field("stationProject", stationProject);
-  v.Field("railroadProject", railroadProject);
-  v.Field("aqueductProject", aqueductProject);
-  v.Field("dontBuildTrack", dontBuildTrack);
-  v.Field("pointerIsOver", pointerIsOver);
-  v.Field("currentWorkTimeLeft", currentWorkTimeLeft);
-  v.Field("currentProjects", currentProjects);
-  v.Field("stationSelectableForTracks", stationSelectableForTracks);
-  v.Field("canStartRailroadProject", canStartRailroadProject);
-  v.Field("stationHasTrainAssigned", stationHasTrainAssigned);
-  v.Field("workerPickupAllowed", workerPickupAllowed);
-  v.Field("workerDeliveryAllowed", workerDeliveryAllowed);
-  v.Field("gatherWorkers", gatherWorkers);
-  v.Field("timeFromLastWorker", timeFromLastWorker);
+  RB_FIELD(v, specialID);
+  RB_FIELD(v, stationType);
+  RB_FIELD(v, stationCanvas);
+  RB_FIELD(v, stationWorkerManager);
+  RB_FIELD(v, stationResourceManager);
+  RB_FIELD(v, stationBase);
+  RB_FIELD(v, pulsateAnimation);
+  RB_FIELD(v, stationProject);
+  RB_FIELD(v, railroadProject);
+  RB_FIELD(v, aqueductProject);
+  RB_FIELD(v, dontBuildTrack);
+  RB_FIELD(v, pointerIsOver);
+  RB_FIELD(v, currentWorkTimeLeft);
+  RB_FIELD(v, currentProjects);
+  RB_FIELD(v, stationSelectableForTracks);
+  RB_FIELD(v, canStartRailroadProject);
+  RB_FIELD(v, stationHasTrainAssigned);
+  RB_FIELD(v, workerPickupAllowed);
+  RB_FIELD(v, workerDeliveryAllowed);
+  RB_FIELD(v, gatherWorkers);
+  RB_FIELD(v, timeFromLastWorker);
 }
 
 void Station::Fields(engine::FieldVisitor& v) { StationFields(v); }

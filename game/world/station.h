@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -45,14 +46,16 @@ class Station : public engine::Component {
   engine::Ref<RailroadProject> railroadProject;
   engine::Ref<AqueductProject> aqueductProject;
   bool dontBuildTrack = false;
+  bool workerPickupAllowed = true;
+  bool workerDeliveryAllowed = true;
+
+  // run-time:
   bool pointerIsOver = false;
   float currentWorkTimeLeft = 0;
   std::vector<engine::Ref<Project>> currentProjects;
   bool stationSelectableForTracks = false;
   bool canStartRailroadProject = false;
   bool stationHasTrainAssigned = false;
-  bool workerPickupAllowed = true;
-  bool workerDeliveryAllowed = true;
   bool gatherWorkers = false;
   float timeFromLastWorker = 0;
 
@@ -99,6 +102,7 @@ class Station : public engine::Component {
   bool HasPlannedTrack() const;
 };
 
-std::span<const std::string_view> EnumNames(Station::StationType);
+inline constexpr std::array<std::string_view, 5> kStationTypeNames = {"basic", "resourceGathering", "advancedResource", "objective", "waterStation"};
+inline std::span<const std::string_view> EnumNames(Station::StationType) { return kStationTypeNames; }
 
 }  // namespace game

@@ -22,27 +22,27 @@
 namespace game {
 
 void StationCanvas::Fields(engine::FieldVisitor& v) {
-  v.Field("baseImage", baseImage);
-  v.Field("stationName", stationName);
-  v.Field("additionalInformation", additionalInformation);
-  v.Field("backgroundImage", backgroundImage);
-  v.Field("stationCanvas", stationCanvas);
-  v.Field("confirmArrow", confirmArrow);
-  v.Field("confirmArrowImage", confirmArrowImage);
-  v.Field("projectFill", projectFill);
-  v.Field("checkMarkResourceDisplay", checkMarkResourceDisplay);
-  v.Field("assignedWorkerCount", assignedWorkerCount);
-  v.Field("moneyFill", moneyFill);
-  v.Field("selectionMeniuActive", selectionMeniuActive);
-  v.Field("selectionMenu", selectionMenu);
-  v.Field("moneyAmountObj", moneyAmountObj);
-  v.Field("moneyAmountText", moneyAmountText);
-  v.Field("assignedWorkerBG", assignedWorkerBG);
-  v.Field("assignedWorkerBGDefaultColor", assignedWorkerBGDefaultColor);
-  v.Field("assignedWorkerBGRedColor", assignedWorkerBGRedColor);
-  v.Field("railroadImage", railroadImage);
-  v.Field("aqueductImage", aqueductImage);
-  v.Field("myStation", myStation);
+  RB_FIELD(v, baseImage);
+  RB_FIELD(v, stationName);
+  RB_FIELD(v, additionalInformation);
+  RB_FIELD(v, backgroundImage);
+  RB_FIELD(v, stationCanvas);
+  RB_FIELD(v, confirmArrow);
+  RB_FIELD(v, confirmArrowImage);
+  RB_FIELD(v, projectFill);
+  RB_FIELD(v, checkMarkResourceDisplay);
+  RB_FIELD(v, assignedWorkerCount);
+  RB_FIELD(v, moneyFill);
+  v.Field("selectionMeniuActive", selectionMenuActive);
+  RB_FIELD(v, selectionMenu);
+  RB_FIELD(v, moneyAmountObj);
+  RB_FIELD(v, moneyAmountText);
+  RB_FIELD(v, assignedWorkerBG);
+  RB_FIELD(v, assignedWorkerBGDefaultColor);
+  RB_FIELD(v, assignedWorkerBGRedColor);
+  RB_FIELD(v, railroadImage);
+  RB_FIELD(v, aqueductImage);
+  RB_FIELD(v, myStation);
 }
 
 void StationCanvas::Start() {
@@ -56,7 +56,7 @@ bool StationCanvas::IsSelectionMenuShown() const {
 }
 
 void StationCanvas::OpenSelectionMenu() {
-  if (!selectionMeniuActive) return;
+  if (!selectionMenuActive) return;
   if (IsSelectionMenuShown()) {
     CloseSelectionMenu();
     return;

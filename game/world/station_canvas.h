@@ -39,7 +39,7 @@ class StationCanvas : public engine::Component {
   ProjectDisplayCost checkMarkResourceDisplay;
   engine::Ref<engine::Text> assignedWorkerCount;
   engine::Ref<engine::Image> moneyFill;
-  bool selectionMeniuActive = true;
+  bool selectionMenuActive = true;
   engine::Ref<SelectionMenu> selectionMenu;
   engine::Ref<engine::GameObject> moneyAmountObj;
   engine::Ref<engine::Text> moneyAmountText;
@@ -48,6 +48,8 @@ class StationCanvas : public engine::Component {
   engine::Color assignedWorkerBGRedColor{0.9f, 0.25f, 0.25f, 1};
   std::string railroadImage;  // arrow sprite for a rail track
   std::string aqueductImage;  // arrow sprite for an aqueduct
+
+  // run-time:
   engine::Ref<Station> myStation;  // set by the station on creation
   engine::RoutineHandle assignedWorkersPulsate;
 

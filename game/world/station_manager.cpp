@@ -74,9 +74,9 @@ engine::GameObject* ObjectOf(const engine::Component* component) { return compon
 }  // namespace
 
 void StationManager::Fields(engine::FieldVisitor& v) {
-  v.Field("allStations", allStations);
-  v.Field("cover", cover);
-  v.Field("multiworkerUsed", multiworkerUsed);
+  RB_FIELD(v, allStations);
+  RB_FIELD(v, cover);
+  RB_FIELD(v, multiworkerUsed);
 }
 
 std::vector<Station*> StationManager::Live() const {
@@ -227,7 +227,7 @@ Station* StationManager::SwitchStations(const std::string& specialStationObj, St
   CopyStationProject(stationToReplace, newStation);
   CopyRailroadProject(stationToReplace, newStation);
   if (stationToReplace->aqueductProject && stationToReplace->aqueductProject->gameObject()->activeSelf())
-    CopyAquaductProject(stationToReplace, newStation);
+    CopyAqueductProject(stationToReplace, newStation);
   ReplaceInAllManagers(stationToReplace, newStation);
 
   // The copied costs are rebuilt into resourcesToBuild and the cost slots.
@@ -295,7 +295,7 @@ void StationManager::CopyRailroadProject(Station* stationToReplace, Station* new
   CopyCost(stationToReplace->railroadProject.get(), newStation->railroadProject.get());
 }
 
-void StationManager::CopyAquaductProject(Station* stationToReplace, Station* newStation) {
+void StationManager::CopyAqueductProject(Station* stationToReplace, Station* newStation) {
   AqueductProject* to = newStation->aqueductProject.get();
   if (!to) return;
   to->gameObject()->SetActive(true);

@@ -7,7 +7,7 @@
 
 #include "engine/core/math.h"
 #include "engine/core/object.h"
-#include "game/world/mono_singleton.h"
+#include "game/core/mono_singleton.h"
 
 namespace engine {
 class GameObject;
@@ -26,6 +26,8 @@ class StationManager : public MonoSingleton<StationManager> {
  public:
   std::vector<engine::Ref<Station>> allStations;  // authored order settles nearest-station ties
   engine::Ref<engine::GameObject> cover;
+
+  // run-time:
   bool multiworkerUsed = false;
 
   static constexpr const char* kHighlightLayer = "UI";
@@ -66,7 +68,7 @@ class StationManager : public MonoSingleton<StationManager> {
   void CopyWorkerManager(Station* stationToReplace, Station* newStation);
   void CopyStationProject(Station* stationToReplace, Station* newStation);
   void CopyRailroadProject(Station* stationToReplace, Station* newStation);
-  void CopyAquaductProject(Station* stationToReplace, Station* newStation);
+  void CopyAqueductProject(Station* stationToReplace, Station* newStation);
   std::vector<Station*> Live() const;
 
   std::optional<std::int64_t> planningSinceFrame_;  // frame the highlight began

@@ -17,23 +17,23 @@
 namespace game {
 
 void StationResourceManager::LedgerFields(engine::FieldVisitor& v) {
-  v.Field("placedResources", placedResources);
-  v.Field("resourceBase", resourceBase);
-  v.Field("moneyPerMinute", moneyPerMinute);
-  v.Field("maxGoldStored", maxGoldStored);
-  v.Field("neededSignNumber", neededSignNumber);
-  v.Field("neededSignIcons", neededSignIcons);
-  v.Field("neededSignObjects", neededSignObjects);
-  v.Field("inSiteSignNumber", inSiteSignNumber);
-  v.Field("inSiteSignIcons", inSiteSignIcons);
-  v.Field("inSiteSignObjects", inSiteSignObjects);
+  RB_FIELD(v, placedResources);
+  RB_FIELD(v, resourceBase);
+  RB_FIELD(v, moneyPerMinute);
+  RB_FIELD(v, maxGoldStored);
+  RB_FIELD(v, neededSignNumber);
+  RB_FIELD(v, neededSignIcons);
+  RB_FIELD(v, neededSignObjects);
+  RB_FIELD(v, inSiteSignNumber);
+  RB_FIELD(v, inSiteSignIcons);
+  RB_FIELD(v, inSiteSignObjects);
   v.Field("resourcesInSite", resourcesInSite.entries());
   v.Field("neededResources", neededResources.entries());
   v.Field("resourcesToBring", resourcesToBring.entries());
   v.Field("reservedResources", reservedResources.entries());
-  v.Field("currentlyGatheredMoney", currentlyGatheredMoney);
-  v.Field("myStation", myStation);
-  v.Field("printResources", printResources);
+  RB_FIELD(v, currentlyGatheredMoney);
+  RB_FIELD(v, myStation);
+  RB_FIELD(v, printResources);
 }
 
 void StationResourceManager::Fields(engine::FieldVisitor& v) { LedgerFields(v); }

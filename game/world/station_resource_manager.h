@@ -6,8 +6,8 @@
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 #include "engine/core/routine.h"
+#include "game/core/resource_types.h"
 #include "game/world/resource_ledger.h"
-#include "game/world/resource_types.h"
 
 namespace engine {
 class GameObject;

@@ -13,12 +13,12 @@
 namespace game {
 
 void StationWorkerManager::Fields(engine::FieldVisitor& v) {
-  v.Field("workingPositions", workingPositions);
-  v.Field("timeToWorkerPickUp", timeToWorkerPickUp);
-  v.Field("startingWorkers", startingWorkers);
-  v.Field("assignedWorkers", assignedWorkers);
-  v.Field("myStation", myStation);
-  v.Field("lastUsedPos", lastUsedPos);
+  RB_FIELD(v, workingPositions);
+  RB_FIELD(v, timeToWorkerPickUp);
+  RB_FIELD(v, startingWorkers);
+  RB_FIELD(v, assignedWorkers);
+  RB_FIELD(v, myStation);
+  RB_FIELD(v, lastUsedPos);
 }
 
 void StationWorkerManager::Start() {

@@ -21,6 +21,8 @@ class StationWorkerManager : public engine::Component {
   // Entry n: hold time before the (n+1)-th pick of one drag; the length caps the picks.
   std::vector<float> timeToWorkerPickUp;
   std::int32_t startingWorkers = 0;
+
+  // run-time:
   std::vector<engine::Ref<Worker>> assignedWorkers;
   engine::Ref<Station> myStation;
   std::int32_t lastUsedPos = 0;

@@ -9,7 +9,7 @@ namespace game {
 
 void WaterStation::Fields(engine::FieldVisitor& v) {
   StationFields(v);
-  v.Field("fillPerSecond", fillPerSecond);
+  RB_FIELD(v, fillPerSecond);
 }
 
 bool WaterStation::Working(Worker* worker) {

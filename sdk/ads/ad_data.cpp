@@ -4,12 +4,12 @@
 
 namespace Plumkin {
 
-AdData::AdData(std::int32_t ad_network_id_, std::string key_, std::string key_no_comp_, std::string type_,
-               AdLocation* ad_location_)
-    : ad_network_id(ad_network_id_),
-      ad_location(ad_location_),
+AdData::AdData(std::int32_t adNetworkId_, std::string key_, std::string keyNoComp_, std::string type_,
+               AdLocation* adLocation_)
+    : ad_network_id(adNetworkId_),
+      ad_location(adLocation_),
       key(std::move(key_)),
-      key_no_comp(std::move(key_no_comp_)),
+      key_no_comp(std::move(keyNoComp_)),
       type(std::move(type_)) {}
 
 void AdData::SetAdService(AdService* service) {

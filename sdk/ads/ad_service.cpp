@@ -15,7 +15,7 @@ std::string Escape(std::string_view text) { return engine::WebRequest::EscapeUrl
 
 }  // namespace
 
-AdService::AdService(std::int32_t service_id_) : service_id(service_id_) {}
+AdService::AdService(std::int32_t serviceId_) : service_id(serviceId_) {}
 
 void AdService::SetData(const AppConfigAdNetwork& data) {
   title = data.title;
@@ -88,8 +88,8 @@ void AdService::AdCompleted(bool completed) { FinishShow(completed, AdClock::Wal
 
 void AdService::FinishShow(bool completed, double seconds_on_screen) {
   state = STATE_ENABLED;
-  const double reward_time = AppConfig::settings ? AppConfig::settings->ad_reward_time : 0.0;
-  ad_completed = completed || seconds_on_screen > reward_time;
+  const double rewardTime = AppConfig::settings ? AppConfig::settings->ad_reward_time : 0.0;
+  ad_completed = completed || seconds_on_screen > rewardTime;
 }
 
 void AdService::UpdateSessionAdStats(const std::string& event_type, const std::string& ad_type) {

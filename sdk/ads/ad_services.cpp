@@ -82,8 +82,8 @@ void AdServices::Init() {
 }
 
 void AdServices::Update() {
-  const double frame_time = AdClock::FrameTime();
-  values_.timers.Tick(frame_time);
+  const double frameTime = AdClock::FrameTime();
+  values_.timers.Tick(frameTime);
 
   AdService* active = values_.active_service;
   engine::AudioListener::volume = active && active->state == AdService::STATE_SHOWING_AD ? 0.f : 1.f;
@@ -96,7 +96,7 @@ void AdServices::Update() {
     if (values_.adShowingStateTimer <= 0) {
       values_.adShowingStateTimer = SHOWING_WATCHDOG;
     } else {
-      values_.adShowingStateTimer -= frame_time;
+      values_.adShowingStateTimer -= frameTime;
       if (values_.adShowingStateTimer <= 0) state = STATE_ENABLED;
     }
   } else {
@@ -113,7 +113,7 @@ void AdServices::Update() {
         ReadAppConfig();
       }
       break;
-    case STATE_ENABLED: LoadLoop(frame_time); break;
+    case STATE_ENABLED: LoadLoop(frameTime); break;
     case STATE_SHOWING_AD:
       if (values_.active_service && values_.active_service->state != AdService::STATE_SHOWING_AD) FinishShow();
       break;
@@ -212,14 +212,14 @@ void AdServices::CreateServices() {
     std::unique_ptr<AdService> created;
     AdService* service = existing != values_.ad_services.end() ? existing->get() : nullptr;
     if (!service) {
-      const std::string class_name = AdServiceRegistry::ClassNameForNetwork(network.ad_network_id);
-      if (class_name.empty()) continue;
-      created = AdServiceRegistry::Create(class_name);
+      const std::string className = AdServiceRegistry::ClassNameForNetwork(network.ad_network_id);
+      if (className.empty()) continue;
+      created = AdServiceRegistry::Create(className);
       if (!created) continue;
       service = created.get();
     }
-    const bool allow_no_comp = network.settings && network.settings->allow_no_comp;
-    if (values_.age_over_kids_protection_limit && !allow_no_comp) continue;
+    const bool allowNoComp = network.settings && network.settings->allow_no_comp;
+    if (values_.age_over_kids_protection_limit && !allowNoComp) continue;
     try {
       service->SetData(network);
       if (created) {

@@ -17,7 +17,7 @@ namespace Plumkin {
 
 // Called once, on a later frame than the ShowAd that started the show, with whether the ad
 // counts as completed (a reward may be paid).
-using OnAdFinished = std::function<void(bool _success)>;
+using OnAdFinished = std::function<void(bool success)>;
 
 // Everything AdServices keeps, in one place so that a test can start from a clean state.
 struct AdServicesState {

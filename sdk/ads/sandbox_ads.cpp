@@ -62,18 +62,18 @@ SandboxAdsSettings SandboxAdsSettings::Parse(std::string_view text) {
 }
 
 void SandboxAdCard::Fields(engine::FieldVisitor& v) {
-  v.Field("countdownText", countdownText);
-  v.Field("detailText", detailText);
-  v.Field("secondsLeft", secondsLeft);
+  RB_FIELD(v, countdownText);
+  RB_FIELD(v, detailText);
+  RB_FIELD(v, secondsLeft);
 }
 
 void SandboxAdCard::Update() {
   if (done_) return;
-  const bool was_watched = watched();
+  const bool wasWatched = watched();
   secondsLeft -= engine::Time::unscaledDeltaTime;
   ShowCountdown();
   // A moment to read the thank-you before the card goes.
-  if (was_watched && secondsLeft <= -1.0) Close();
+  if (wasWatched && secondsLeft <= -1.0) Close();
 }
 
 void SandboxAdCard::ShowCountdown() {
@@ -120,8 +120,8 @@ SandboxAdsWrapper::SandboxAdsWrapper(std::unique_ptr<SandboxAdScreen> screen)
 
 void SandboxAdsWrapper::SetData(const AppConfigAdNetwork& data) {
   AdService::SetData(data);
-  const bool over_age = AdServices::age_over_kids_protection_limit;
-  const std::string options = data.settings ? (over_age ? data.settings->key1_no_comp : data.settings->key1) : "";
+  const bool overAge = AdServices::age_over_kids_protection_limit;
+  const std::string options = data.settings ? (overAge ? data.settings->key1_no_comp : data.settings->key1) : "";
   settings_ = SandboxAdsSettings::Parse(options);
 }
 
@@ -160,7 +160,7 @@ bool SandboxAdsWrapper::ShowAd(AdData& ad) {
     return false;
   }
   state = STATE_SHOWING_AD;
-  fail_next_frame_ = settings_.show == SandboxAdsSettings::Show::Fail;
+  failNextFrame_ = settings_.show == SandboxAdsSettings::Show::Fail;
   if (settings_.show == SandboxAdsSettings::Show::Card) AdStarted();
   TrackEvent(EVENT_SHOW, location_showing, ad.type);
   ad.SetEmpty();
@@ -177,14 +177,14 @@ void SandboxAdsWrapper::Update() {
   // While the card is up the network is plainly alive (on a phone the app would not even tick
   // then), so the show-lock failsafe only watches shows without a card.
   if (!(state == STATE_SHOWING_AD && screen_->IsOpen())) AdService::Update();
-  if (fail_next_frame_ && state == STATE_SHOWING_AD) {
-    fail_next_frame_ = false;
+  if (failNextFrame_ && state == STATE_SHOWING_AD) {
+    failNextFrame_ = false;
     AdCompleted(false);
   }
-  const double frame_time = AdClock::FrameTime();
+  const double frameTime = AdClock::FrameTime();
   std::vector<PendingLoad> due;
   for (auto it = loads_.begin(); it != loads_.end();) {
-    it->left -= frame_time;
+    it->left -= frameTime;
     if (it->left <= 0) {
       due.push_back(*it);
       it = loads_.erase(it);

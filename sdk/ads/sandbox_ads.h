@@ -114,7 +114,7 @@ class SandboxAdsWrapper : public AdService {
   std::unique_ptr<SandboxAdScreen> screen_;
   SandboxAdsSettings settings_;
   std::vector<PendingLoad> loads_;
-  bool fail_next_frame_ = false;
+  bool failNextFrame_ = false;
 };
 
 void RegisterAdsComponents();

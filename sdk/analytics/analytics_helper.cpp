@@ -39,14 +39,14 @@ void AnalyticsHelper::TrackAdImpressions(std::string_view ad_network_title,
 }
 
 void AnalyticsHelper::TrackAdDayImpressionEvents(int count) {
-  double first_launch = SavedData::state().first_launch_timestamp;
-  if (first_launch <= 0) return;
-  double days = std::trunc((SecondsSince1970() - first_launch) / 86400.0);
+  double firstLaunch = SavedData::state().first_launch_timestamp;
+  if (firstLaunch <= 0) return;
+  double days = std::trunc((SecondsSince1970() - firstLaunch) / 86400.0);
   if (days < 0) return;
-  int days_since_install = static_cast<int>(std::min(days, 1e9));
-  SingularWrapper::TrackAdFirst24hImpressions(days_since_install, count);
-  FirebaseWrapper::TrackAdImpressionDay(std::to_string(days_since_install));
-  FirebaseWrapper::TrackAdFirst24hImpressions(days_since_install, count);
+  int daysSinceInstall = static_cast<int>(std::min(days, 1e9));
+  SingularWrapper::TrackAdFirst24hImpressions(daysSinceInstall, count);
+  FirebaseWrapper::TrackAdImpressionDay(std::to_string(daysSinceInstall));
+  FirebaseWrapper::TrackAdFirst24hImpressions(daysSinceInstall, count);
 }
 
 bool AnalyticsHelper::IsAdMilestone(int count) {

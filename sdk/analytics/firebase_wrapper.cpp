@@ -13,12 +13,12 @@ void FirebaseWrapper::Start() {
   if (gameObject() && !gameObject()->transform().parent()) engine::SceneManager::DontDestroyOnLoad(gameObject());
   engine::Log::Info("Initializing Firebase Analytics");
   // The check finishes in the background; its result is taken up on a later frame.
-  dependency_check_pending_ = true;
+  dependencyCheckPending_ = true;
 }
 
 void FirebaseWrapper::Update() {
-  if (!dependency_check_pending_) return;
-  dependency_check_pending_ = false;
+  if (!dependencyCheckPending_) return;
+  dependencyCheckPending_ = false;
   dependency_status = FirebaseAnalytics::CheckDependencies();
   if (dependency_status == DependencyStatus::Available) {
     InitializeFirebase();

@@ -36,7 +36,7 @@ class FirebaseWrapper : public engine::Component {
  private:
   void InitializeFirebase();
 
-  bool dependency_check_pending_ = false;
+  bool dependencyCheckPending_ = false;
 };
 
 }  // namespace Plumkin

@@ -51,8 +51,8 @@ void FPSTracker::Update(double frame_time) {
 }
 
 void SceneFPSTracker::Fields(engine::FieldVisitor& v) {
-  v.Field("autoStart", autoStart);
-  v.Field("locationName", locationName);
+  RB_FIELD(v, autoStart);
+  RB_FIELD(v, locationName);
 }
 
 void SceneFPSTracker::Awake() {
@@ -72,7 +72,7 @@ void SceneFPSTracker::Start() {
   if (autoStart) StartMeasuring();
 }
 
-void SceneFPSTracker::StartMeasuring(double customDelay) { begin_in_ = std::max(0.0, customDelay); }
+void SceneFPSTracker::StartMeasuring(double customDelay) { beginIn_ = std::max(0.0, customDelay); }
 
 void SceneFPSTracker::StartMeasuring(double customDelay, const std::string& customLocation) {
   locationName = customLocation;
@@ -81,8 +81,8 @@ void SceneFPSTracker::StartMeasuring(double customDelay, const std::string& cust
 
 void SceneFPSTracker::Update() {
   const double dt = engine::Time::unscaledDeltaTime;
-  if (hide_text_in_ >= 0 && (hide_text_in_ -= dt) < 0) HideDebugText();
-  if (begin_in_ >= 0 && (begin_in_ -= dt) < 0) BeginMeasuring();
+  if (hideTextIn_ >= 0 && (hideTextIn_ -= dt) < 0) HideDebugText();
+  if (beginIn_ >= 0 && (beginIn_ -= dt) < 0) BeginMeasuring();
   if (!measuringInProgress) return;
   if (measureTime >= DEFAULT_MEASURE_DURATION) {
     TryTrackEvent();
@@ -95,7 +95,7 @@ void SceneFPSTracker::Update() {
 }
 
 void SceneFPSTracker::BeginMeasuring() {
-  begin_in_ = -1;
+  beginIn_ = -1;
   const std::string location = GetTrackingLocation();
   if (IsAlreadyTracked()) {
     engine::Log::Info("FPS already tracked in '" + location + "'");
@@ -141,7 +141,7 @@ void SceneFPSTracker::TrackConsole(std::int32_t averageFPS) {
                               ". Measure duration: " + std::to_string(static_cast<int>(DEFAULT_MEASURE_DURATION)) + "s.";
   CreateDebugText(message);
   engine::Log::Info(message);
-  hide_text_in_ = DEFAULT_TEXT_SHOW_DURATION;
+  hideTextIn_ = DEFAULT_TEXT_SHOW_DURATION;
 }
 
 void SceneFPSTracker::CreateDebugText(const std::string& text) {
@@ -166,7 +166,7 @@ void SceneFPSTracker::CreateDebugText(const std::string& text) {
 }
 
 void SceneFPSTracker::HideDebugText() {
-  hide_text_in_ = -1;
+  hideTextIn_ = -1;
   if (debugText) debugText->gameObject()->SetActive(false);
 }
 

@@ -93,8 +93,8 @@ class SceneFPSTracker : public engine::Component {
 
  private:
   void ResetCounters();
-  double begin_in_ = -1;      // seconds until BeginMeasuring; negative: not scheduled
-  double hide_text_in_ = -1;  // seconds until the debug text goes
+  double beginIn_ = -1;      // seconds until BeginMeasuring; negative: not scheduled
+  double hideTextIn_ = -1;  // seconds until the debug text goes
 };
 
 void RegisterFpsComponents();

@@ -72,12 +72,12 @@ void GoogleAnalytics::Init() {
 void GoogleAnalytics::Update() {
   try {
     // Queue times are real waiting times, so they run on while the game is paused.
-    double delta_time = engine::Time::unscaledDeltaTime;
-    time_from_last_call += delta_time;
+    double deltaTime = engine::Time::unscaledDeltaTime;
+    time_from_last_call += deltaTime;
     // The decision is taken once per run: only while still initialising.
     if (state != STATE_INITIALIZING) return;
     if (url_stack) {
-      for (URLStackItem& item : *url_stack) item.time += delta_time * 1000.0;
+      for (URLStackItem& item : *url_stack) item.time += deltaTime * 1000.0;
     }
     if (AppConfig::state != AppConfig::STATE_LOADED || !AppConfig::settings) return;
     if (SavedData::state().first_run) SendGlobalSessionHit();
@@ -95,11 +95,11 @@ void GoogleAnalytics::Decide() {
       ga_id = settings.ga_id;
       state = STATE_ENABLED;
       if (url_stack) {
-        const std::string app_version = Escape(engine::DeviceInfo::Get().appVersion);
+        const std::string appVersion = Escape(engine::DeviceInfo::Get().appVersion);
         for (const URLStackItem& item : *url_stack) {
           std::string url = item.url;
           ReplaceAll(url, GA_ID_PLACEHOLDER, Escape(ga_id));
-          ReplaceAll(url, APP_VERSION_PLACEHOLDER, app_version);
+          ReplaceAll(url, APP_VERSION_PLACEHOLDER, appVersion);
           url += "&qt=" + std::to_string(static_cast<long long>(std::floor(item.time)));
           CallURL(std::move(url));
         }
@@ -114,44 +114,43 @@ void GoogleAnalytics::Decide() {
 }
 
 void GoogleAnalytics::SendGlobalSessionHit() {
-  const std::string& global_ga_id = AppConfig::settings->global_ga_id;
-  if (global_ga_id.empty()) return;
-  std::string url = URL_BASE() + Escape(global_ga_id) + "&ds=app&t=event&cid=" + Escape(PlayerId()) +
-                    "&ec=App&ea=Version&el=" +
-                    Escape(std::string(ENGINE_LABEL) + "_" + AppConfig::PACKAGE_VERSION) +
+  const std::string& globalGaId = AppConfig::settings->global_ga_id;
+  if (globalGaId.empty()) return;
+  std::string url = URL_BASE() + Escape(globalGaId) + "&ds=app&t=event&cid=" + Escape(PlayerId()) +
+                    "&ec=App&ea=Version&el=" + Escape(std::string(ENGINE_LABEL) + "_" + AppConfig::PACKAGE_VERSION) +
                     "&an=" + Escape(SystemUtils::GetBundleID()) + "&sr=" + Resolution();
   WebRequest::Get(std::move(url), HIT_TIMEOUT);
 }
 
-void GoogleAnalytics::TrackEvent(std::string_view _category, std::optional<std::string_view> _action,
-                                 std::optional<std::string_view> _label, std::int32_t _value) {
+void GoogleAnalytics::TrackEvent(std::string_view category, std::optional<std::string_view> action,
+                                 std::optional<std::string_view> label, std::int32_t value) {
   try {
     if (!Reports(state)) return;
-    std::string params = "ec=" + Escape(_category);
-    if (_action) params += "&ea=" + Escape(*_action);
-    if (_label) params += "&el=" + Escape(*_label);
-    if (_value != NO_VALUE) params += "&ev=" + std::to_string(_value);
+    std::string params = "ec=" + Escape(category);
+    if (action) params += "&ea=" + Escape(*action);
+    if (label) params += "&el=" + Escape(*label);
+    if (value != NO_VALUE) params += "&ev=" + std::to_string(value);
     SendData("event", params);
   } catch (const std::exception& error) {
     engine::Log::Error(std::string("GoogleAnalytics.TrackEvent failed: ") + error.what());
   }
 }
 
-void GoogleAnalytics::TrackPageview(std::string_view _page) {
+void GoogleAnalytics::TrackPageview(std::string_view page) {
   try {
     if (!Reports(state)) return;
     // While initialising the version is a placeholder, filled in when the queue is sent.
     std::string version = state == STATE_ENABLED ? Escape(engine::DeviceInfo::Get().appVersion)
                                                  : std::string(APP_VERSION_PLACEHOLDER);
-    SendData("screenview", "cd=" + Escape(_page) + "&an=app&av=" + version);
+    SendData("screenview", "cd=" + Escape(page) + "&an=app&av=" + version);
   } catch (const std::exception& error) {
     engine::Log::Error(std::string("GoogleAnalytics.TrackPageview failed: ") + error.what());
   }
 }
 
-void GoogleAnalytics::SendData(std::string_view _type, const std::string& _params) {
+void GoogleAnalytics::SendData(std::string_view type, const std::string& params) {
   std::string tid = state == STATE_ENABLED ? Escape(ga_id) : std::string(GA_ID_PLACEHOLDER);
-  std::string url = URL_BASE() + tid + "&t=" + std::string(_type) + "&cid=" + Escape(PlayerId()) + "&" + _params +
+  std::string url = URL_BASE() + tid + "&t=" + std::string(type) + "&cid=" + Escape(PlayerId()) + "&" + params +
                     "&ua=" + Escape(UserAgent()) + "&sr=" + Resolution() + "&vp=" + Resolution();
   session_started = true;
   if (state == STATE_ENABLED) {

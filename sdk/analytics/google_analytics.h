@@ -61,12 +61,12 @@ class GoogleAnalytics {
   static void Update();
 
   // An event hit; an absent action or label is left out, and so is NO_VALUE.
-  static void TrackEvent(std::string_view _category, std::optional<std::string_view> _action = std::nullopt,
-                         std::optional<std::string_view> _label = std::nullopt, std::int32_t _value = NO_VALUE);
-  static void TrackPageview(std::string_view _page);
+  static void TrackEvent(std::string_view category, std::optional<std::string_view> action = std::nullopt,
+                         std::optional<std::string_view> label = std::nullopt, std::int32_t value = NO_VALUE);
+  static void TrackPageview(std::string_view page);
 
   // Sends, queues or drops one hit by the state; `_params` are already encoded.
-  static void SendData(std::string_view _type, const std::string& _params);
+  static void SendData(std::string_view type, const std::string& params);
   // Sends a hit now (with the A/B test when one is assigned), not awaited.
   static void CallURL(std::string url);
 

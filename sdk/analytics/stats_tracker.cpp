@@ -23,18 +23,18 @@ void AppendUnlessPresent(std::string& url, const std::string& key, const std::st
 void StatsTracker::CallUrl(const std::string& url) {
   try {
     if (!AppConfig::settings || !AppConfig::settings->ad_tracker_enabled) return;
-    std::string full_url = url;
-    AppendUnlessPresent(full_url, "platform", AppConfig::platform_name);
-    AppendUnlessPresent(full_url, "bundle_id", SystemUtils::GetBundleID());
-    AppendUnlessPresent(full_url, "app_version", engine::DeviceInfo::Get().appVersion);
-    std::shared_ptr<engine::WebRequest> request = engine::WebRequest::Get(full_url, REQUEST_TIMEOUT);
+    std::string fullUrl = url;
+    AppendUnlessPresent(fullUrl, "platform", AppConfig::platform_name);
+    AppendUnlessPresent(fullUrl, "bundle_id", SystemUtils::GetBundleID());
+    AppendUnlessPresent(fullUrl, "app_version", engine::DeviceInfo::Get().appVersion);
+    std::shared_ptr<engine::WebRequest> request = engine::WebRequest::Get(fullUrl, REQUEST_TIMEOUT);
     request->OnComplete([](engine::WebRequest& done) {
       if (done.result() != engine::WebResult::Success) {
         engine::Log::Warning("Error while requesting url: " + done.url() + " with error: " +
                              (done.error().empty() ? engine::ToString(done.result()) : done.error()));
       }
     });
-    SDKDebug::Log(SDKDebug::ServiceName::StatsTracker, "StatsTracker CallUrl (url: " + full_url + ")");
+    SDKDebug::Log(SDKDebug::ServiceName::StatsTracker, "StatsTracker CallUrl (url: " + fullUrl + ")");
   } catch (const std::exception& error) {
     engine::Log::Error(std::string("StatsTracker.CallUrl failed: ") + error.what());
   }

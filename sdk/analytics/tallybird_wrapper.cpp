@@ -33,43 +33,43 @@ void TallybirdWrapper::Init() {
     const AppConfigSettings& settings = *AppConfig::settings;
     logging_url = settings.tallybird_url;
     max_events_per_session = settings.tallybird_max_events;
-    double track_amount = 0;
+    double trackAmount = 0;
     if (SavedData::HasKey(TALLYBIRD_TRACK_AMOUNT)) {
-      track_amount = SavedData::GetDouble(TALLYBIRD_TRACK_AMOUNT, 0);
+      trackAmount = SavedData::GetDouble(TALLYBIRD_TRACK_AMOUNT, 0);
     } else {
-      track_amount = SamplingRandom::Value();
-      SavedData::SetDouble(TALLYBIRD_TRACK_AMOUNT, track_amount);
-      engine::Log::Info("Initializing tallybird with track amount " + std::to_string(track_amount));
+      trackAmount = SamplingRandom::Value();
+      SavedData::SetDouble(TALLYBIRD_TRACK_AMOUNT, trackAmount);
+      engine::Log::Info("Initializing tallybird with track amount " + std::to_string(trackAmount));
     }
-    enabled = track_amount <= settings.tallybird_init_amount && settings.tallybird_enabled;
+    enabled = trackAmount <= settings.tallybird_init_amount && settings.tallybird_enabled;
     initialized = true;
   } catch (const std::exception& error) {
     engine::Log::Error(std::string("TallybirdWrapper.Init failed: ") + error.what());
   }
 }
 
-void TallybirdWrapper::Log(const std::string& _category, const std::string& _object, const std::string& _type,
-                           const std::string& _message, double _value) {
-  if (_type == LOG_TYPE_AD_LOADED) return;
-  LogEvent(_category, _object, _type, _message, _value);
+void TallybirdWrapper::Log(const std::string& category, const std::string& object, const std::string& type,
+                           const std::string& message, double value) {
+  if (type == LOG_TYPE_AD_LOADED) return;
+  LogEvent(category, object, type, message, value);
 }
 
-void TallybirdWrapper::LogError(const std::string& _category, const std::string& _object, const std::string& _type,
-                                const std::string& _message) {
-  LogEvent(_category, _object, _type, _message, 0);
+void TallybirdWrapper::LogError(const std::string& category, const std::string& object, const std::string& type,
+                                const std::string& message) {
+  LogEvent(category, object, type, message, 0);
 }
 
-void TallybirdWrapper::LogEvent(const std::string& _category, const std::string& _object, const std::string& _type,
-                                const std::string& _message, double _value) {
+void TallybirdWrapper::LogEvent(const std::string& category, const std::string& object, const std::string& type,
+                                const std::string& message, double value) {
   try {
     if (!enabled || events_logged >= max_events_per_session || logging_url.empty() || !initialized) return;
     ++events_logged;
     const engine::DeviceProfile device = engine::DeviceInfo::Get();
-    std::string url = logging_url + "?" + "category=" + Escape(_category) + "&object=" + Escape(_object) +
-                      "&type=" + Escape(_type);
-    if (_value != 0) url += "&value=" + Escape(TwoDecimals(_value));
+    std::string url =
+        logging_url + "?" + "category=" + Escape(category) + "&object=" + Escape(object) + "&type=" + Escape(type);
+    if (value != 0) url += "&value=" + Escape(TwoDecimals(value));
     // The key "plaform" is what the service reads.
-    url += "&msg=" + Escape(_message) + "&plaform=" + Escape(AppConfig::platform_name) +
+    url += "&msg=" + Escape(message) + "&plaform=" + Escape(AppConfig::platform_name) +
            "&bundle_id=" + Escape(SystemUtils::GetBundleID()) + "&app_version=" + Escape(device.appVersion) +
            "&production_app_id=" + Escape(AppConfig::production_app_id);
     engine::WebRequest::Get(std::move(url), REQUEST_TIMEOUT);
@@ -78,7 +78,7 @@ void TallybirdWrapper::LogEvent(const std::string& _category, const std::string&
   }
 }
 
-std::string TallybirdWrapper::GetAdNetworkObjectByServiceID(std::int32_t _ad_network_id) {
+std::string TallybirdWrapper::GetAdNetworkObjectByServiceID(std::int32_t adNetworkId) {
   static constexpr const char* kObjects[] = {
       "ads_chartboost",   "ads_inmobi", "ads_superawesome", "ads_kidoz",   "ads_admob",
       "ads_applovin",     "ads_ironsource", "ads_fyber",    "ads_aerserv", "ads_ad_colony",
@@ -86,8 +86,8 @@ std::string TallybirdWrapper::GetAdNetworkObjectByServiceID(std::int32_t _ad_net
       "ads_zylix",        "ads_plumkin", "ads_popjam",      "ads_playable", "ads_startapp",
   };
   constexpr std::int32_t kCount = static_cast<std::int32_t>(std::size(kObjects));
-  if (_ad_network_id < 1 || _ad_network_id > kCount) return LOG_OBJECT_NONE;
-  return kObjects[_ad_network_id - 1];
+  if (adNetworkId < 1 || adNetworkId > kCount) return LOG_OBJECT_NONE;
+  return kObjects[adNetworkId - 1];
 }
 
 void TallybirdWrapper::Reset() { values_ = TallybirdWrapperState{}; }

@@ -46,14 +46,14 @@ class TallybirdWrapper {
   // Reads the address, the cap and the share from the loaded configuration.
   static void Init();
   // LogEvent, except for "ads_loaded", which is never sent.
-  static void Log(const std::string& _category, const std::string& _object, const std::string& _type,
-                  const std::string& _message, double _value);
-  static void LogError(const std::string& _category, const std::string& _object, const std::string& _type,
-                       const std::string& _message);
-  static void LogEvent(const std::string& _category, const std::string& _object, const std::string& _type,
-                       const std::string& _message, double _value);
+  static void Log(const std::string& category, const std::string& object, const std::string& type,
+                  const std::string& message, double value);
+  static void LogError(const std::string& category, const std::string& object, const std::string& type,
+                       const std::string& message);
+  static void LogEvent(const std::string& category, const std::string& object, const std::string& type,
+                       const std::string& message, double value);
   // "ads_chartboost" for 1 and so on; "none" for an unknown id.
-  static std::string GetAdNetworkObjectByServiceID(std::int32_t _ad_network_id);
+  static std::string GetAdNetworkObjectByServiceID(std::int32_t adNetworkId);
 
   static TallybirdWrapperState& values() { return values_; }
   static void Reset();

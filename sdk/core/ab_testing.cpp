@@ -62,10 +62,10 @@ void ABTesting::AssignTest() {
     }
 
     double draw = SamplingRandom::Value();
-    double running_sum = 0;
+    double runningSum = 0;
     for (const AppConfigABTest& test : ab_tests.tests) {
-      running_sum += test.percentage;
-      if (running_sum <= draw) continue;
+      runningSum += test.percentage;
+      if (runningSum <= draw) continue;
       if (test.variants.empty()) {
         // A test without variants has nothing to assign; the player stays outside every test.
         engine::Log::Warning("ABTesting: test " + std::to_string(test.test_id) + " has no variants");

@@ -163,12 +163,12 @@ void AppConfig::LoadConfig() {
 void AppConfig::Update() {
   try {
     // Real time: a paused game (time scale 0) must still time out and retry.
-    double delta_time = engine::Time::unscaledDeltaTime;
+    double deltaTime = engine::Time::unscaledDeltaTime;
     if (state == STATE_FAILED) {
-      retry_timeout -= delta_time;
+      retry_timeout -= deltaTime;
       if (retry_timeout <= 0) LoadConfig();
     } else if (state == STATE_LOADING) {
-      UpdateLoading(delta_time);
+      UpdateLoading(deltaTime);
     }
   } catch (const std::exception& error) {
     Log::Error(std::string("AppConfig.Update failed: ") + error.what());
@@ -246,9 +246,9 @@ void AppConfig::WriteConfigToFile(std::string_view data) {
   if (!engine::Files::WriteAtomic(CachedConfigPath(), data)) {
     Log::Error("AppConfig: could not write " + CachedConfigPath().string());
   }
-  std::filesystem::path xml_path = engine::Paths::PersistentDataPath() / CONFIG_FILE_NAME_XML;
-  if (!engine::Files::WriteAtomic(xml_path, GenerateAppConfigXML(data))) {
-    Log::Error("AppConfig: could not write " + xml_path.string());
+  std::filesystem::path xmlPath = engine::Paths::PersistentDataPath() / CONFIG_FILE_NAME_XML;
+  if (!engine::Files::WriteAtomic(xmlPath, GenerateAppConfigXML(data))) {
+    Log::Error("AppConfig: could not write " + xmlPath.string());
   }
 }
 
@@ -273,11 +273,11 @@ void AppConfig::LogConfigInitData(const std::string& source) {
 }
 
 std::string AppConfig::GetURLSubdomain(std::string_view url) {
-  auto is_label_char = [](char c) { return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'); };
+  auto isLabelChar = [](char c) { return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'); };
   for (std::size_t slashes = url.find("//"); slashes != std::string_view::npos; slashes = url.find("//", slashes + 1)) {
     std::size_t start = slashes + 2;
     std::size_t end = start;
-    while (end < url.size() && is_label_char(url[end])) ++end;
+    while (end < url.size() && isLabelChar(url[end])) ++end;
     if (end > start && end < url.size() && (url[end] == '.' || url[end] == '/')) {
       return std::string(url.substr(start, end - start));
     }

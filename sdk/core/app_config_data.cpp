@@ -3,8 +3,10 @@
 #include <cmath>
 #include <exception>
 #include <limits>
-#include <type_traits>
 #include <nlohmann/json.hpp>
+#include <type_traits>
+
+#include "engine/core/error.h"
 
 namespace Plumkin {
 namespace {
@@ -35,7 +37,7 @@ class JsonRecordReader {
   explicit JsonRecordReader(const Json& object) : object_(object) {}
 
   template <class T>
-  void operator()(const char* name, T& field) {
+  void Field(const char* name, T& field) {
     auto found = object_.find(name);
     if (found != object_.end()) Read(*found, field);
   }
@@ -96,7 +98,7 @@ std::optional<Record> ParseRecord(std::string_view text, std::string* error) {
   try {
     Json document = Json::parse(text.begin(), text.end());
     if (!document.is_object()) {
-      if (error) *error = "the document is not a JSON object";
+      engine::SetError(error, "the document is not a JSON object");
       return std::nullopt;
     }
     Record record;
@@ -104,7 +106,7 @@ std::optional<Record> ParseRecord(std::string_view text, std::string* error) {
     record.Fields(reader);
     return record;
   } catch (const std::exception& failure) {
-    if (error) *error = failure.what();
+    engine::SetError(error, failure.what());
     return std::nullopt;
   }
 }

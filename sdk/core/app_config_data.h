@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/field_key.h"
+
 namespace Plumkin {
 
 // The records of the downloaded configuration. Member names are the JSON member names; each
@@ -26,14 +28,14 @@ struct AppConfigInfo {
 
   template <class V>
   void Fields(V& v) {
-    v("bundle_id", bundle_id);
-    v("title", title);
-    v("updated", updated);
-    v("updated_readable", updated_readable);
-    v("production_app_id", production_app_id);
-    v("app_version", app_version);
-    v("platform", platform);
-    v("country", country);
+    RB_FIELD(v, bundle_id);
+    RB_FIELD(v, title);
+    RB_FIELD(v, updated);
+    RB_FIELD(v, updated_readable);
+    RB_FIELD(v, production_app_id);
+    RB_FIELD(v, app_version);
+    RB_FIELD(v, platform);
+    RB_FIELD(v, country);
   }
 };
 
@@ -51,15 +53,15 @@ struct AppConfigAd {
 
   template <class V>
   void Fields(V& v) {
-    v("campaign_id", campaign_id);
-    v("ad_id", ad_id);
-    v("ad_network_id", ad_network_id);
-    v("fill_rate", fill_rate);
-    v("priority", priority);
-    v("enabled", enabled);
-    v("key", key);
-    v("key_no_comp", key_no_comp);
-    v("type", type);
+    RB_FIELD(v, campaign_id);
+    RB_FIELD(v, ad_id);
+    RB_FIELD(v, ad_network_id);
+    RB_FIELD(v, fill_rate);
+    RB_FIELD(v, priority);
+    RB_FIELD(v, enabled);
+    RB_FIELD(v, key);
+    RB_FIELD(v, key_no_comp);
+    RB_FIELD(v, type);
   }
 };
 
@@ -71,9 +73,9 @@ struct AppConfigLocation {
 
   template <class V>
   void Fields(V& v) {
-    v("keyword", keyword);
-    v("location_id", location_id);
-    v("ad", ad);
+    RB_FIELD(v, keyword);
+    RB_FIELD(v, location_id);
+    RB_FIELD(v, ad);
   }
 };
 
@@ -95,20 +97,20 @@ struct AppConfigAdNetworkSettings {
 
   template <class V>
   void Fields(V& v) {
-    v("enabled", enabled);
-    v("key1", key1);
-    v("key2", key2);
-    v("key3", key3);
-    v("key1_no_comp", key1_no_comp);
-    v("key2_no_comp", key2_no_comp);
-    v("key3_no_comp", key3_no_comp);
-    v("test_mode", test_mode);
-    v("allow_no_comp", allow_no_comp);
-    v("max_interstitial_attempts", max_interstitial_attempts);
-    v("max_interstitial_video_attempts", max_interstitial_video_attempts);
-    v("max_rewarded_video_attempts", max_rewarded_video_attempts);
-    v("max_panel_attempts", max_panel_attempts);
-    v("max_banner_attempts", max_banner_attempts);
+    RB_FIELD(v, enabled);
+    RB_FIELD(v, key1);
+    RB_FIELD(v, key2);
+    RB_FIELD(v, key3);
+    RB_FIELD(v, key1_no_comp);
+    RB_FIELD(v, key2_no_comp);
+    RB_FIELD(v, key3_no_comp);
+    RB_FIELD(v, test_mode);
+    RB_FIELD(v, allow_no_comp);
+    RB_FIELD(v, max_interstitial_attempts);
+    RB_FIELD(v, max_interstitial_video_attempts);
+    RB_FIELD(v, max_rewarded_video_attempts);
+    RB_FIELD(v, max_panel_attempts);
+    RB_FIELD(v, max_banner_attempts);
   }
 };
 
@@ -121,10 +123,10 @@ struct AppConfigAdNetwork {
 
   template <class V>
   void Fields(V& v) {
-    v("ad_network_id", ad_network_id);
-    v("keyword", keyword);
-    v("title", title);
-    v("settings", settings);
+    RB_FIELD(v, ad_network_id);
+    RB_FIELD(v, keyword);
+    RB_FIELD(v, title);
+    RB_FIELD(v, settings);
   }
 };
 
@@ -137,11 +139,11 @@ struct AppConfigAdPriorities {
 
   template <class V>
   void Fields(V& v) {
-    v("type", type);
-    v("campaign_id", campaign_id);
-    v("campaign_title", campaign_title);
-    v("campaign_priority", campaign_priority);
-    v("ad_networks", ad_networks);
+    RB_FIELD(v, type);
+    RB_FIELD(v, campaign_id);
+    RB_FIELD(v, campaign_title);
+    RB_FIELD(v, campaign_priority);
+    RB_FIELD(v, ad_networks);
   }
 };
 
@@ -151,8 +153,8 @@ struct AppConfigABTestVariant {
 
   template <class V>
   void Fields(V& v) {
-    v("variant_id", variant_id);
-    v("parameters", parameters);
+    RB_FIELD(v, variant_id);
+    RB_FIELD(v, parameters);
   }
 };
 
@@ -163,9 +165,9 @@ struct AppConfigABTest {
 
   template <class V>
   void Fields(V& v) {
-    v("test_id", test_id);
-    v("percentage", percentage);
-    v("variants", variants);
+    RB_FIELD(v, test_id);
+    RB_FIELD(v, percentage);
+    RB_FIELD(v, variants);
   }
 };
 
@@ -176,8 +178,8 @@ struct AppConfigABTests {
 
   template <class V>
   void Fields(V& v) {
-    v("enabled_countries", enabled_countries);
-    v("tests", tests);
+    RB_FIELD(v, enabled_countries);
+    RB_FIELD(v, tests);
   }
 };
 
@@ -295,114 +297,112 @@ struct AppConfigSettings {
 
   template <class V>
   void Fields(V& v) {
-    v("ad_priorities", ad_priorities);
-    v("ab_tests", ab_tests);
-    v("adjust_app_token", adjust_app_token);
+    RB_FIELD(v, ad_priorities);
+    RB_FIELD(v, ab_tests);
+    RB_FIELD(v, adjust_app_token);
 
-    v("plumkin_ads_debug_enabled", plumkin_ads_debug_enabled);
-    v("plumkin_ads_cache_idle_timeout", plumkin_ads_cache_idle_timeout);
-    v("plumkin_ads_cache_failed_timeout", plumkin_ads_cache_failed_timeout);
-    v("plumkin_ads_cache_handle_timeout", plumkin_ads_cache_handle_timeout);
-    v("plumkin_ads_connection_speed_limit", plumkin_ads_connection_speed_limit);
-    v("plumkin_ads_connection_timeout", plumkin_ads_connection_timeout);
-    v("plumkin_ads_speed_test_packet_url", plumkin_ads_speed_test_packet_url);
-    v("plumkin_ads_speed_test_packet_size", plumkin_ads_speed_test_packet_size);
-    v("plumkin_ads_vast_url", plumkin_ads_vast_url);
-    v("plumkin_ads_cache_static_limit", plumkin_ads_cache_static_limit);
-    v("plumkin_ads_cache_video_limit", plumkin_ads_cache_video_limit);
-    v("plumkin_ads_cache_panel_limit", plumkin_ads_cache_panel_limit);
-    v("plumkin_ads_auto_cache_static_enabled", plumkin_ads_auto_cache_static_enabled);
-    v("plumkin_ads_auto_cache_video_enabled", plumkin_ads_auto_cache_video_enabled);
-    v("plumkin_ads_auto_cache_panel_enabled", plumkin_ads_auto_cache_panel_enabled);
-    v("plumkin_ads_install_tracking_url", plumkin_ads_install_tracking_url);
-    v("plumkin_ads_closable_video_enabled", plumkin_ads_closable_video_enabled);
-    v("plumkin_ads_video_interstitial_duration", plumkin_ads_video_interstitial_duration);
-    v("plumkin_ads_capping_campaign_capping_enabled", plumkin_ads_capping_campaign_capping_enabled);
-    v("plumkin_ads_capping_creative_capping_enabled", plumkin_ads_capping_creative_capping_enabled);
-    v("plumkin_ads_capping_game_capping_enabled", plumkin_ads_capping_game_capping_enabled);
-    v("plumkin_ads_campaigns_in_a_row_capping_enabled", plumkin_ads_campaigns_in_a_row_capping_enabled);
-    v("plumkin_ads_capping_creative_in_a_row_capping_enabled", plumkin_ads_capping_creative_in_a_row_capping_enabled);
-    v("plumkin_ads_capping_game_in_a_row_capping_enabled", plumkin_ads_capping_game_in_a_row_capping_enabled);
-    v("plumkin_ads_capping_max_campaigns_per_session_capping_enabled",
-      plumkin_ads_capping_max_campaigns_per_session_capping_enabled);
-    v("plumkin_ads_capping_max_creatives_per_session_capping_enabled",
-      plumkin_ads_capping_max_creatives_per_session_capping_enabled);
-    v("plumkin_ads_capping_max_game_per_session_capping_enabled", plumkin_ads_capping_max_game_per_session_capping_enabled);
-    v("plumkin_ads_capping_campaigns_capped_by_ad_type", plumkin_ads_capping_campaigns_capped_by_ad_type);
-    v("plumkin_ads_capping_creatives_capped_by_ad_type", plumkin_ads_capping_creatives_capped_by_ad_type);
-    v("plumkin_ads_capping_games_by_ad_type", plumkin_ads_capping_games_by_ad_type);
-    v("plumkin_ads_capping_limit_campaigns_in_a_row", plumkin_ads_capping_limit_campaigns_in_a_row);
-    v("plumkin_ads_capping_limit_creatives_in_a_row", plumkin_ads_capping_limit_creatives_in_a_row);
-    v("plumkin_ads_capping_limit_games_in_row", plumkin_ads_capping_limit_games_in_row);
-    v("plumkin_ads_capping_by_campaign_limit", plumkin_ads_capping_by_campaign_limit);
-    v("plumkin_ads_capping_by_creative_limit", plumkin_ads_capping_by_creative_limit);
-    v("plumkin_ads_capping_by_game_limit", plumkin_ads_capping_by_game_limit);
-    v("plumkin_ads_shared_data_suite_name", plumkin_ads_shared_data_suite_name);
-    v("plumkin_ads_singular_enabled", plumkin_ads_singular_enabled);
+    RB_FIELD(v, plumkin_ads_debug_enabled);
+    RB_FIELD(v, plumkin_ads_cache_idle_timeout);
+    RB_FIELD(v, plumkin_ads_cache_failed_timeout);
+    RB_FIELD(v, plumkin_ads_cache_handle_timeout);
+    RB_FIELD(v, plumkin_ads_connection_speed_limit);
+    RB_FIELD(v, plumkin_ads_connection_timeout);
+    RB_FIELD(v, plumkin_ads_speed_test_packet_url);
+    RB_FIELD(v, plumkin_ads_speed_test_packet_size);
+    RB_FIELD(v, plumkin_ads_vast_url);
+    RB_FIELD(v, plumkin_ads_cache_static_limit);
+    RB_FIELD(v, plumkin_ads_cache_video_limit);
+    RB_FIELD(v, plumkin_ads_cache_panel_limit);
+    RB_FIELD(v, plumkin_ads_auto_cache_static_enabled);
+    RB_FIELD(v, plumkin_ads_auto_cache_video_enabled);
+    RB_FIELD(v, plumkin_ads_auto_cache_panel_enabled);
+    RB_FIELD(v, plumkin_ads_install_tracking_url);
+    RB_FIELD(v, plumkin_ads_closable_video_enabled);
+    RB_FIELD(v, plumkin_ads_video_interstitial_duration);
+    RB_FIELD(v, plumkin_ads_capping_campaign_capping_enabled);
+    RB_FIELD(v, plumkin_ads_capping_creative_capping_enabled);
+    RB_FIELD(v, plumkin_ads_capping_game_capping_enabled);
+    RB_FIELD(v, plumkin_ads_campaigns_in_a_row_capping_enabled);
+    RB_FIELD(v, plumkin_ads_capping_creative_in_a_row_capping_enabled);
+    RB_FIELD(v, plumkin_ads_capping_game_in_a_row_capping_enabled);
+    RB_FIELD(v, plumkin_ads_capping_max_campaigns_per_session_capping_enabled);
+    RB_FIELD(v, plumkin_ads_capping_max_creatives_per_session_capping_enabled);
+    RB_FIELD(v, plumkin_ads_capping_max_game_per_session_capping_enabled);
+    RB_FIELD(v, plumkin_ads_capping_campaigns_capped_by_ad_type);
+    RB_FIELD(v, plumkin_ads_capping_creatives_capped_by_ad_type);
+    RB_FIELD(v, plumkin_ads_capping_games_by_ad_type);
+    RB_FIELD(v, plumkin_ads_capping_limit_campaigns_in_a_row);
+    RB_FIELD(v, plumkin_ads_capping_limit_creatives_in_a_row);
+    RB_FIELD(v, plumkin_ads_capping_limit_games_in_row);
+    RB_FIELD(v, plumkin_ads_capping_by_campaign_limit);
+    RB_FIELD(v, plumkin_ads_capping_by_creative_limit);
+    RB_FIELD(v, plumkin_ads_capping_by_game_limit);
+    RB_FIELD(v, plumkin_ads_shared_data_suite_name);
+    RB_FIELD(v, plumkin_ads_singular_enabled);
 
-    v("ads_enabled", ads_enabled);
-    v("ad_tracker_enabled", ad_tracker_enabled);
-    v("ad_tracker_link", ad_tracker_link);
-    v("branch_lock_with_video_ad_timeout", branch_lock_with_video_ad_timeout);
-    v("branch_tracker_enabled", branch_tracker_enabled);
-    v("branch_video_ad_count", branch_video_ad_count);
-    v("chartboost_restrict_data_collection", chartboost_restrict_data_collection);
-    v("disable_external_ads", disable_external_ads);
-    v("first_ad_delay", first_ad_delay);
-    v("first_banner_delay", first_banner_delay);
-    v("forced_video_ad_interval", forced_video_ad_interval);
-    v("gift_box_item_frequent", gift_box_item_frequent);
-    v("gift_box_item_infrequent", gift_box_item_infrequent);
-    v("gift_box_item_special", gift_box_item_special);
-    v("gift_box_item_very_rare", gift_box_item_very_rare);
-    v("kidoz_app_token", kidoz_app_token);
-    v("kidoz_enabled", kidoz_enabled);
-    v("kidoz_publisher_id", kidoz_publisher_id);
-    v("more_apps_enabled", more_apps_enabled);
-    v("next_ad_delay", next_ad_delay);
-    v("next_banner_delay", next_banner_delay);
-    v("ownership", ownership);
-    v("players_tracker_enabled", players_tracker_enabled);
-    v("privacy_policy_link", privacy_policy_link);
-    v("promo_tracker_enabled", promo_tracker_enabled);
-    v("rate_dialog_interval", rate_dialog_interval);
-    v("rewarded_video_reward", rewarded_video_reward);
-    v("show_privacy_policy", show_privacy_policy);
-    v("show_rate_us", show_rate_us);
-    v("stats_tracker_enabled", stats_tracker_enabled);
-    v("target_age", target_age);
-    v("target_gender", target_gender);
-    v("tracker_enabled", tracker_enabled);
-    v("tracker_link", tracker_link);
-    v("unlock_all_video_ad_count", unlock_all_video_ad_count);
+    RB_FIELD(v, ads_enabled);
+    RB_FIELD(v, ad_tracker_enabled);
+    RB_FIELD(v, ad_tracker_link);
+    RB_FIELD(v, branch_lock_with_video_ad_timeout);
+    RB_FIELD(v, branch_tracker_enabled);
+    RB_FIELD(v, branch_video_ad_count);
+    RB_FIELD(v, chartboost_restrict_data_collection);
+    RB_FIELD(v, disable_external_ads);
+    RB_FIELD(v, first_ad_delay);
+    RB_FIELD(v, first_banner_delay);
+    RB_FIELD(v, forced_video_ad_interval);
+    RB_FIELD(v, gift_box_item_frequent);
+    RB_FIELD(v, gift_box_item_infrequent);
+    RB_FIELD(v, gift_box_item_special);
+    RB_FIELD(v, gift_box_item_very_rare);
+    RB_FIELD(v, kidoz_app_token);
+    RB_FIELD(v, kidoz_enabled);
+    RB_FIELD(v, kidoz_publisher_id);
+    RB_FIELD(v, more_apps_enabled);
+    RB_FIELD(v, next_ad_delay);
+    RB_FIELD(v, next_banner_delay);
+    RB_FIELD(v, ownership);
+    RB_FIELD(v, players_tracker_enabled);
+    RB_FIELD(v, privacy_policy_link);
+    RB_FIELD(v, promo_tracker_enabled);
+    RB_FIELD(v, rate_dialog_interval);
+    RB_FIELD(v, rewarded_video_reward);
+    RB_FIELD(v, show_privacy_policy);
+    RB_FIELD(v, show_rate_us);
+    RB_FIELD(v, stats_tracker_enabled);
+    RB_FIELD(v, target_age);
+    RB_FIELD(v, target_gender);
+    RB_FIELD(v, tracker_enabled);
+    RB_FIELD(v, tracker_link);
+    RB_FIELD(v, unlock_all_video_ad_count);
 
-    v("app_key", app_key);
-    v("flurry_app_key", flurry_app_key);
-    v("flurry_id", flurry_id);
-    v("ga_id", ga_id);
-    v("ga_track_amount", ga_track_amount);
-    v("global_ga_id", global_ga_id);
-    v("push_notifications", push_notifications);
-    v("override_privacy_comp", override_privacy_comp);
-    v("override_data_settings", override_data_settings);
-    v("override_age_settings", override_age_settings);
-    v("rewarded_ads_enabled", rewarded_ads_enabled);
-    v("interstitial_ads_enabled", interstitial_ads_enabled);
-    v("ad_requests_tracker_enabled", ad_requests_tracker_enabled);
-    v("singular_api_key", singular_api_key);
-    v("singular_api_secret", singular_api_secret);
-    v("soomla_app_key", soomla_app_key);
-    v("safedk_id", safedk_id);
-    v("safedk_key", safedk_key);
-    v("tallybird_enabled", tallybird_enabled);
-    v("tallybird_url", tallybird_url);
-    v("tallybird_max_events", tallybird_max_events);
-    v("super_awesome_skipable_ads", super_awesome_skipable_ads);
-    v("tallybird_init_amount", tallybird_init_amount);
-    v("fb_app_id", fb_app_id);
-    v("app_version_live", app_version_live);
-    v("update_image_live", update_image_live);
-    v("ad_reward_time", ad_reward_time);
+    RB_FIELD(v, app_key);
+    RB_FIELD(v, flurry_app_key);
+    RB_FIELD(v, flurry_id);
+    RB_FIELD(v, ga_id);
+    RB_FIELD(v, ga_track_amount);
+    RB_FIELD(v, global_ga_id);
+    RB_FIELD(v, push_notifications);
+    RB_FIELD(v, override_privacy_comp);
+    RB_FIELD(v, override_data_settings);
+    RB_FIELD(v, override_age_settings);
+    RB_FIELD(v, rewarded_ads_enabled);
+    RB_FIELD(v, interstitial_ads_enabled);
+    RB_FIELD(v, ad_requests_tracker_enabled);
+    RB_FIELD(v, singular_api_key);
+    RB_FIELD(v, singular_api_secret);
+    RB_FIELD(v, soomla_app_key);
+    RB_FIELD(v, safedk_id);
+    RB_FIELD(v, safedk_key);
+    RB_FIELD(v, tallybird_enabled);
+    RB_FIELD(v, tallybird_url);
+    RB_FIELD(v, tallybird_max_events);
+    RB_FIELD(v, super_awesome_skipable_ads);
+    RB_FIELD(v, tallybird_init_amount);
+    RB_FIELD(v, fb_app_id);
+    RB_FIELD(v, app_version_live);
+    RB_FIELD(v, update_image_live);
+    RB_FIELD(v, ad_reward_time);
   }
 };
 
@@ -416,10 +416,10 @@ struct AppConfigData {
 
   template <class V>
   void Fields(V& v) {
-    v("info", info);
-    v("ads", ads);
-    v("settings", settings);
-    v("ad_networks", ad_networks);
+    RB_FIELD(v, info);
+    RB_FIELD(v, ads);
+    RB_FIELD(v, settings);
+    RB_FIELD(v, ad_networks);
   }
 };
 
@@ -432,10 +432,10 @@ struct UDPData {
 
   template <class V>
   void Fields(V& v) {
-    v("key", key);
-    v("udpStore", udpStore);
-    v("udpClientId", udpClientId);
-    v("CloudProjectId", CloudProjectId);
+    RB_FIELD(v, key);
+    RB_FIELD(v, udpStore);
+    RB_FIELD(v, udpClientId);
+    RB_FIELD(v, CloudProjectId);
   }
 };
 

@@ -70,14 +70,14 @@ std::string XmlWriter::Escape(std::string_view text) {
   std::string escaped;
   escaped.reserve(text.size());
   for (std::size_t i = 0; i < text.size();) {
-    std::uint32_t code_point = 0;
-    std::size_t length = Utf8SequenceLength(text, i, code_point);
+    std::uint32_t codePoint = 0;
+    std::size_t length = Utf8SequenceLength(text, i, codePoint);
     if (length == 0) {
       escaped += kReplacement;
       ++i;
       continue;
     }
-    switch (code_point) {
+    switch (codePoint) {
       case '&': escaped += "&amp;"; break;
       case '<': escaped += "&lt;"; break;
       case '>': escaped += "&gt;"; break;
@@ -87,7 +87,7 @@ std::string XmlWriter::Escape(std::string_view text) {
       case '\n': escaped += "&#10;"; break;
       case '\r': escaped += "&#13;"; break;
       default:
-        if (code_point < 0x20 || code_point == 0xFFFE || code_point == 0xFFFF) {
+        if (codePoint < 0x20 || codePoint == 0xFFFE || codePoint == 0xFFFF) {
           escaped += kReplacement;
         } else {
           escaped.append(text.substr(i, length));

@@ -58,7 +58,7 @@ class NumberReader {
     ReadAffixes(/*leading=*/true);
     if (!ReadDigits()) return std::nullopt;
     ReadAffixes(/*leading=*/false);
-    if (open_parenthesis_) return std::nullopt;
+    if (openParenthesis_) return std::nullopt;
     if (Allowed(kTrailingWhite)) SkipWhite();
     if (pos_ != text_.size()) return std::nullopt;
     return Convert();
@@ -98,19 +98,19 @@ class NumberReader {
   // digits; each at most once.
   void ReadAffixes(bool leading) {
     while (!AtEnd()) {
-      if (!has_sign_ && Allowed(leading ? kLeadingSign : kTrailingSign) && (text_[pos_] == '-' || text_[pos_] == '+')) {
+      if (!hasSign_ && Allowed(leading ? kLeadingSign : kTrailingSign) && (text_[pos_] == '-' || text_[pos_] == '+')) {
         negative_ = text_[pos_] == '-';
-        has_sign_ = true;
+        hasSign_ = true;
         ++pos_;
-      } else if (leading && !has_sign_ && Allowed(kParentheses) && text_[pos_] == '(') {
-        open_parenthesis_ = negative_ = has_sign_ = true;
+      } else if (leading && !hasSign_ && Allowed(kParentheses) && text_[pos_] == '(') {
+        openParenthesis_ = negative_ = hasSign_ = true;
         ++pos_;
-      } else if (!leading && open_parenthesis_ && text_[pos_] == ')') {
-        open_parenthesis_ = false;
+      } else if (!leading && openParenthesis_ && text_[pos_] == ')') {
+        openParenthesis_ = false;
         ++pos_;
-      } else if (!has_currency_ && Allowed(kCurrency) && Consume(culture_.currency_symbol)) {
-        has_currency_ = true;
-      } else if ((has_sign_ || has_currency_) && IsWhite(text_[pos_]) &&
+      } else if (!hasCurrency_ && Allowed(kCurrency) && Consume(culture_.currency_symbol)) {
+        hasCurrency_ = true;
+      } else if ((hasSign_ || hasCurrency_) && IsWhite(text_[pos_]) &&
                  Allowed(leading ? kLeadingWhite : kTrailingWhite)) {
         SkipWhite();
       } else {
@@ -122,8 +122,8 @@ class NumberReader {
   bool ConsumeGroupSeparator() {
     if (Consume(culture_.group_separator)) return true;
     // Cultures that group with a non-breaking space also accept a plain one.
-    bool space_grouping = culture_.group_separator == "\xC2\xA0" || culture_.group_separator == "\xE2\x80\xAF";
-    if (space_grouping && text_[pos_] == ' ' && pos_ + 1 < text_.size() && IsDigit(text_[pos_ + 1])) {
+    bool spaceGrouping = culture_.group_separator == "\xC2\xA0" || culture_.group_separator == "\xE2\x80\xAF";
+    if (spaceGrouping && text_[pos_] == ' ' && pos_ + 1 < text_.size() && IsDigit(text_[pos_ + 1])) {
       ++pos_;
       return true;
     }
@@ -131,12 +131,12 @@ class NumberReader {
   }
 
   bool ReadDigits() {
-    bool any_digit = false;
+    bool anyDigit = false;
     while (!AtEnd()) {
       if (IsDigit(text_[pos_])) {
         integer_.push_back(text_[pos_++]);
-        any_digit = true;
-      } else if (any_digit && Allowed(kThousands) && ConsumeGroupSeparator()) {
+        anyDigit = true;
+      } else if (anyDigit && Allowed(kThousands) && ConsumeGroupSeparator()) {
       } else {
         break;
       }
@@ -144,14 +144,14 @@ class NumberReader {
     if (Allowed(kDecimalPoint) && !AtEnd() && Consume(culture_.decimal_separator)) {
       while (!AtEnd() && IsDigit(text_[pos_])) {
         fraction_.push_back(text_[pos_++]);
-        any_digit = true;
+        anyDigit = true;
       }
     }
-    if (!any_digit) return false;
+    if (!anyDigit) return false;
     if (Allowed(kExponent) && !AtEnd() && (text_[pos_] == 'e' || text_[pos_] == 'E')) {
       ++pos_;
-      bool exponent_negative = false;
-      if (!AtEnd() && (text_[pos_] == '-' || text_[pos_] == '+')) exponent_negative = text_[pos_++] == '-';
+      bool exponentNegative = false;
+      if (!AtEnd() && (text_[pos_] == '-' || text_[pos_] == '+')) exponentNegative = text_[pos_++] == '-';
       if (AtEnd() || !IsDigit(text_[pos_])) return false;
       std::int64_t exponent = 0;
       while (!AtEnd() && IsDigit(text_[pos_])) {
@@ -159,7 +159,7 @@ class NumberReader {
         if (exponent < 100000000) exponent = exponent * 10 + (text_[pos_] - '0');
         ++pos_;
       }
-      exponent_ = exponent_negative ? -exponent : exponent;
+      exponent_ = exponentNegative ? -exponent : exponent;
     }
     return true;
   }
@@ -182,9 +182,9 @@ class NumberReader {
   std::int64_t Magnitude() const {
     std::size_t first = integer_.find_first_not_of('0');
     if (first != std::string::npos) return exponent_ + static_cast<std::int64_t>(integer_.size() - first);
-    std::size_t leading_zeros = fraction_.find_first_not_of('0');
-    if (leading_zeros == std::string::npos) return std::numeric_limits<std::int64_t>::min();
-    return exponent_ - static_cast<std::int64_t>(leading_zeros);
+    std::size_t leadingZeros = fraction_.find_first_not_of('0');
+    if (leadingZeros == std::string::npos) return std::numeric_limits<std::int64_t>::min();
+    return exponent_ - static_cast<std::int64_t>(leadingZeros);
   }
 
   std::string_view text_;
@@ -195,9 +195,9 @@ class NumberReader {
   std::string fraction_;
   std::int64_t exponent_ = 0;
   bool negative_ = false;
-  bool has_sign_ = false;
-  bool open_parenthesis_ = false;
-  bool has_currency_ = false;
+  bool hasSign_ = false;
+  bool openParenthesis_ = false;
+  bool hasCurrency_ = false;
 };
 
 template <class Number>
@@ -205,18 +205,18 @@ std::optional<Number> TryCulture(std::string_view text, const CultureInfo& cultu
                                  std::string_view log_prefix) {
   std::optional<Number> value = NumberReader<Number>(text, culture, styles).Read();
   if (!value) {
-    std::string culture_name = culture.name.empty() ? "invariant" : std::string(culture.name);
+    std::string cultureName = culture.name.empty() ? "invariant" : std::string(culture.name);
     engine::Log::Warning(std::string(log_prefix) + "\"" + std::string(text) + "\" is not a number in the " +
-                         culture_name + " culture");
+                         cultureName + " culture");
   }
   return value;
 }
 
 template <class Number>
 std::optional<Number> Parse(std::string_view text, std::string_view log_prefix) {
-  bool has_point = text.find('.') != std::string_view::npos;
-  bool has_comma = text.find(',') != std::string_view::npos;
-  if (has_point && has_comma) {
+  bool hasPoint = text.find('.') != std::string_view::npos;
+  bool hasComma = text.find(',') != std::string_view::npos;
+  if (hasPoint && hasComma) {
     // Only a culture can tell which of the two separates the decimals.
     if (auto value = TryCulture<Number>(text, CultureInfo::Current(), kFloatAndThousands, log_prefix)) return value;
     if (g_culture_info != nullptr) {

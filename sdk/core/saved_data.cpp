@@ -70,9 +70,9 @@ void ReportError(const std::string& message) {
 // The stored text of an integer, read as one: optional white space and sign, decimal digits,
 // 32 bits. Anything else reads as nothing, so the getter's default applies.
 std::optional<std::int32_t> ParseStoredInt(std::string_view text) {
-  auto is_white = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
-  while (!text.empty() && is_white(text.front())) text.remove_prefix(1);
-  while (!text.empty() && is_white(text.back())) text.remove_suffix(1);
+  auto isWhite = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+  while (!text.empty() && isWhite(text.front())) text.remove_prefix(1);
+  while (!text.empty() && isWhite(text.back())) text.remove_suffix(1);
   bool negative = !text.empty() && text.front() == '-';
   if (!text.empty() && (text.front() == '-' || text.front() == '+')) text.remove_prefix(1);
   if (text.empty() || text.size() > 10) return std::nullopt;
@@ -195,18 +195,18 @@ void SavedData::Init() {
   state.error_counter = 0;
   for (const char* name : kSavedDataFiles) engine::Files::RemoveInterruptedWrites(DataFile(name));
 
-  const std::string current_dir = engine::Paths::PersistentDataPath().string();
-  const std::string dir = PreferenceStore::GetString(kDataPathKey, current_dir);
-  if (dir != current_dir) {
+  const std::string currentDir = engine::Paths::PersistentDataPath().string();
+  const std::string dir = PreferenceStore::GetString(kDataPathKey, currentDir);
+  if (dir != currentDir) {
     SendAnalyticsEvent(kRecoveredEvent, kRecoveredCause, "data_path_changed");
-    PreferenceStore::SetString(kDataPathKey, current_dir);
+    PreferenceStore::SetString(kDataPathKey, currentDir);
   }
-  const bool main_exists = engine::Files::Exists(fs::path(dir) / SAVED_DATA_FILE);
-  bool read_main_file = false;
-  if (main_exists) {
+  const bool mainExists = engine::Files::Exists(fs::path(dir) / SAVED_DATA_FILE);
+  bool readMainFile = false;
+  if (mainExists) {
     auto [records, source] = ReadFirstReadableFile();
-    read_main_file = source == 0;
-    if (read_main_file) RememberReadableMainFile();
+    readMainFile = source == 0;
+    if (readMainFile) RememberReadableMainFile();
     for (SavedDataParserPair& pair : records.pairs) state.pairs->Set(pair.k, std::move(pair.v));
   }
 
@@ -218,19 +218,19 @@ void SavedData::Init() {
     state.first_launch_timestamp = GetDouble("first_launch_timestamp", 0);
     state.first_launch_version_code = GetInt("first_launch_version_code", 0);
     if (state.pairs->empty()) {
-      SendAnalyticsEvent(kRecoveredEvent, kRecoveredCause, main_exists ? "file_parse_failed" : "file_does_not_exist");
+      SendAnalyticsEvent(kRecoveredEvent, kRecoveredCause, mainExists ? "file_parse_failed" : "file_does_not_exist");
     } else if (PreferenceStore::GetString(kHasBackupKey, "0") == "0") {
       // Saved by a build without the mirror: make the mirror complete now.
       for (const auto& [key, value] : *state.pairs) PreferenceStore::SetString(key, value);
     }
-    if (!read_main_file) RestoreMissingKeysFromMirror(*state.pairs);
+    if (!readMainFile) RestoreMissingKeysFromMirror(*state.pairs);
   } else {
     state.first_run = true;
     state.first_launch_timestamp = SecondsSinceEpoch();
     state.first_launch_version_code = SystemUtils::ConvertVersionStringToCode(engine::DeviceInfo::Get().appVersion);
     engine::Log::Info("SavedData doesn't exist, creating new.");
     state.player_id = NewPlayerId();
-    PreferenceStore::SetString(kDataPathKey, current_dir);
+    PreferenceStore::SetString(kDataPathKey, currentDir);
   }
 
   Save();
@@ -302,10 +302,10 @@ void SavedData::Save() {
 
 void SavedData::Update() {
   SavedDataState& state = S();
-  const double frame_time = engine::Time::unscaledDeltaTime;
-  state.total_play_time += frame_time;
+  const double frameTime = engine::Time::unscaledDeltaTime;
+  state.total_play_time += frameTime;
   if (!state.has_modifications) return;
-  state.time_since_first_modification += frame_time;
+  state.time_since_first_modification += frameTime;
   if (state.time_since_first_modification >= AUTOSAVE_TIMEOUT) Save();
 }
 
@@ -319,11 +319,11 @@ void SavedData::Clear() {
   if (S().pairs) S().pairs->Clear();
 }
 
-bool SavedData::SaveToFile(std::string _data) {
+bool SavedData::SaveToFile(std::string data) {
   const fs::path temp = DataFile(SAVED_DATA_FILE_TEMP);
   const fs::path main = DataFile(SAVED_DATA_FILE);
   // The temporary file is flushed and its folder synced before anything relies on it.
-  if (!engine::Files::WriteAtomic(temp, AddPadding(std::move(_data)))) {
+  if (!engine::Files::WriteAtomic(temp, AddPadding(std::move(data)))) {
     // Validating and promoting what is left there would bring back an older state.
     ReportError(std::string("SavedData::SaveToFile: could not write ") + SAVED_DATA_FILE_TEMP);
     return false;
@@ -347,33 +347,33 @@ bool SavedData::SaveToFile(std::string _data) {
   return true;
 }
 
-bool SavedData::IsJsonFileValid(const fs::path& _path) {
-  if (!engine::Files::Exists(_path)) {
+bool SavedData::IsJsonFileValid(const fs::path& path) {
+  if (!engine::Files::Exists(path)) {
     ReportError("SavedData::IsJsonFileValid: saved data doesn't exists");
     return false;
   }
-  std::optional<std::string> text = engine::Files::ReadText(_path);
+  std::optional<std::string> text = engine::Files::ReadText(path);
   std::string error = "the file could not be read";
   if (text && ParseSavedData(*text, &error)) return true;
   ReportError("SavedData::IsJsonFileValid: " + error);
   return false;
 }
 
-std::optional<SavedDataParserPairs> SavedData::ReadSavedData(const fs::path& _path) {
-  if (!engine::Files::Exists(_path)) return std::nullopt;
-  std::optional<std::string> text = engine::Files::ReadText(_path);
+std::optional<SavedDataParserPairs> SavedData::ReadSavedData(const fs::path& path) {
+  if (!engine::Files::Exists(path)) return std::nullopt;
+  std::optional<std::string> text = engine::Files::ReadText(path);
   std::string error = "the file could not be read";
   if (text) {
     if (std::optional<SavedDataParserPairs> records = ParseSavedData(*text, &error)) return records;
   }
   // Reports name the file within the data folder only: the full path holds the user's name.
-  ReportError("SavedData::GetSavedData: Failed To read " + _path.filename().string() + " " + error);
+  ReportError("SavedData::GetSavedData: Failed To read " + path.filename().string() + " " + error);
   return std::nullopt;
 }
 
 SavedDataParserPairs SavedData::GetSavedData() { return ReadFirstReadableFile().first; }
 
-void SavedData::SendError(const std::string& _message) {
+void SavedData::SendError(const std::string& message) {
   SavedDataState& state = S();
   if (state.error_counter >= ERROR_LIMIT) return;
   ++state.error_counter;
@@ -382,7 +382,7 @@ void SavedData::SendError(const std::string& _message) {
       g_service.event_endpoint + "/v3/insert/temp_event" + "?title=" + WebRequest::EscapeUrl("test") +
       "&bundle_id=" + WebRequest::EscapeUrl(SystemUtils::GetBundleID()) +
       "&param1=" + WebRequest::EscapeUrl("saved_data_error_v2") + "&param2=" + WebRequest::EscapeUrl("error_message") +
-      "&event_data=" + WebRequest::EscapeUrl(_message);
+      "&event_data=" + WebRequest::EscapeUrl(message);
   try {
     WebRequest::Get(url, kErrorReportTimeoutSeconds);  // fire and forget: the answer is not read
   } catch (const std::exception& error) {

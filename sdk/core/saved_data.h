@@ -86,20 +86,20 @@ class SavedData {
   // Steps of loading and saving, open for tests and tools.
   // The file text of `pairs` in their order, not yet padded.
   static std::string BuildFileText(const InsertionOrderedMap& pairs);
-  static std::string AddPadding(std::string _file_data);
+  static std::string AddPadding(std::string fileData);
   // Pads, writes the temporary file, validates it and promotes it to the main file (the old main
   // file becomes the backup). False when the new text was not promoted.
-  static bool SaveToFile(std::string _data);
-  static bool IsJsonFileValid(const std::filesystem::path& _path);
+  static bool SaveToFile(std::string data);
+  static bool IsJsonFileValid(const std::filesystem::path& path);
   // Nothing for a missing file; nothing (reported) for one that does not parse.
-  static std::optional<SavedDataParserPairs> ReadSavedData(const std::filesystem::path& _path);
+  static std::optional<SavedDataParserPairs> ReadSavedData(const std::filesystem::path& path);
   // The main file, else the temporary file, else the backup; no pairs when none reads.
   static SavedDataParserPairs GetSavedData();
   // Reads file text into records; pure (no state, no reports). On failure `error` gets the
   // parser's message.
   static std::optional<SavedDataParserPairs> ParseSavedData(std::string_view text, std::string* error = nullptr);
   // Reports a problem to the maker's event endpoint, at most ERROR_LIMIT times per process.
-  static void SendError(const std::string& _message);
+  static void SendError(const std::string& message);
 
   // Base address of the event endpoint ("scheme://host[:port]", no trailing slash).
   static void SetEventEndpoint(std::string base_address);

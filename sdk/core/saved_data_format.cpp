@@ -268,12 +268,12 @@ std::string SavedData::BuildFileText(const InsertionOrderedMap& pairs) {
   return text;
 }
 
-std::string SavedData::AddPadding(std::string _file_data) {
-  if (_file_data.size() < PADDED_FILE_SIZE) {
-    _file_data += "\n";
-    _file_data.append(PADDED_FILE_SIZE - _file_data.size(), ' ');
+std::string SavedData::AddPadding(std::string fileData) {
+  if (fileData.size() < PADDED_FILE_SIZE) {
+    fileData += "\n";
+    fileData.append(PADDED_FILE_SIZE - fileData.size(), ' ');
   }
-  return _file_data;
+  return fileData;
 }
 
 std::optional<SavedDataParserPairs> SavedData::ParseSavedData(std::string_view text, std::string* error) {

@@ -7,6 +7,7 @@
 #include <optional>
 #include <vector>
 
+#include "engine/core/error.h"
 #include "engine/core/log.h"
 #include "engine/platform/device_info.h"
 
@@ -68,7 +69,7 @@ class DateReader {
  public:
   DateReader(std::string_view text, const CultureInfo& culture) : text_(Trim(text)), culture_(culture) {}
 
-  std::optional<DateTime> Read(std::string& error) {
+  std::optional<DateTime> Read(std::string* error) {
     if (std::optional<DateTime> iso = ReadIso()) return iso;
     pos_ = 0;
     std::optional<DateTime> date = ReadCultureDate(error);
@@ -179,10 +180,10 @@ class DateReader {
     return hours(*h) + minutes(*mi) + seconds(s);
   }
 
-  std::optional<DateTime> ReadCultureDate(std::string& error) {
+  std::optional<DateTime> ReadCultureDate(std::string* error) {
     auto fail = [&](std::string why) -> std::optional<DateTime> {
       std::string name = culture_.name.empty() ? "invariant" : std::string(culture_.name);
-      error = "\"" + std::string(text_) + "\" is not a date in the " + name + " culture (" + why + ")";
+      engine::SetError(error, "\"" + std::string(text_) + "\" is not a date in the " + name + " culture (" + why + ")");
       return std::nullopt;
     };
     std::array<int, 3> fields{};
@@ -213,10 +214,10 @@ class DateReader {
         y = fields[0], m = fields[1], d = fields[2];
         break;
     }
-    int year_width = culture_.date_order == CultureInfo::DateOrder::YearMonthDay ? widths[0] : widths[2];
-    if (year_width == 2) {
+    int yearWidth = culture_.date_order == CultureInfo::DateOrder::YearMonthDay ? widths[0] : widths[2];
+    if (yearWidth == 2) {
       y += y < 50 ? 2000 : 1900;
-    } else if (year_width != 4) {
+    } else if (yearWidth != 4) {
       return fail("expected a year of two or four digits");
     }
     std::optional<local_days> day = MakeDay(y, m, d);
@@ -237,7 +238,7 @@ class DateReader {
 
 std::optional<DateTime> ParseDateLogged(std::string_view text, const CultureInfo& culture) {
   std::string error;
-  std::optional<DateTime> date = DateReader(text, culture).Read(error);
+  std::optional<DateTime> date = DateReader(text, culture).Read(&error);
   if (!date) engine::Log::Warning("DateTime parse failed with error: " + error);
   return date;
 }

@@ -50,22 +50,22 @@ const std::string& PendingAssetBundle::Error() {
   return error_;
 }
 
-std::shared_ptr<PendingAssetBundle> AssetBundlesWrapper::LoadAssetBundle(const std::string& _name) {
+std::shared_ptr<PendingAssetBundle> AssetBundlesWrapper::LoadAssetBundle(const std::string& name) {
   const std::string platform = engine::DeviceInfo::Get().platform;
-  if (platform == "Android") return GetAssetBundle("CustomPlatform", _name);
-  if (platform == "IPhonePlayer") return GetAssetBundle("iOS", _name);
-  if (platform == "WindowsEditor" || platform == "OSXEditor") return GetAssetBundle("Editor", _name);
+  if (platform == "Android") return GetAssetBundle("CustomPlatform", name);
+  if (platform == "IPhonePlayer") return GetAssetBundle("iOS", name);
+  if (platform == "WindowsEditor" || platform == "OSXEditor") return GetAssetBundle("Editor", name);
   engine::Log::Warning("Platform not supported: " + platform);
   return PendingAssetBundle::Nothing();
 }
 
-std::shared_ptr<PendingAssetBundle> AssetBundlesWrapper::GetAssetBundle(const std::string& _folder,
-                                                                        const std::string& _name) {
-  if (!IsPlainName(_folder) || !IsPlainName(_name)) {
-    engine::Log::Warning("AssetBundlesWrapper: refused bundle path " + _folder + "/" + _name);
+std::shared_ptr<PendingAssetBundle> AssetBundlesWrapper::GetAssetBundle(const std::string& folder,
+                                                                        const std::string& name) {
+  if (!IsPlainName(folder) || !IsPlainName(name)) {
+    engine::Log::Warning("AssetBundlesWrapper: refused bundle path " + folder + "/" + name);
     return PendingAssetBundle::Nothing();
   }
-  return PendingAssetBundle::Read(engine::Paths::StreamingAssetsPath() / BUNDLES_FOLDER / _folder / _name);
+  return PendingAssetBundle::Read(engine::Paths::StreamingAssetsPath() / BUNDLES_FOLDER / folder / name);
 }
 
 }  // namespace Plumkin

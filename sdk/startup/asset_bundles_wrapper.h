@@ -34,9 +34,9 @@ class AssetBundlesWrapper {
   static constexpr const char* BUNDLES_FOLDER = "AssetBundles/";
 
   // The folder for the device's platform; a platform without bundles completes with nothing.
-  static std::shared_ptr<PendingAssetBundle> LoadAssetBundle(const std::string& _name);
+  static std::shared_ptr<PendingAssetBundle> LoadAssetBundle(const std::string& name);
   // _folder and _name must be plain names: a bundle never comes from outside its folder.
-  static std::shared_ptr<PendingAssetBundle> GetAssetBundle(const std::string& _folder, const std::string& _name);
+  static std::shared_ptr<PendingAssetBundle> GetAssetBundle(const std::string& folder, const std::string& name);
 };
 
 }  // namespace Plumkin

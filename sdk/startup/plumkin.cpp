@@ -52,8 +52,8 @@ void Plumkin::Update() {
   SetOverlay(AdServices::state == AdServices::STATE_SHOWING_AD);
 }
 
-void Plumkin::SetOverlay(bool _active) {
-  if (adOverlay && adOverlay->activeSelf() != _active) adOverlay->SetActive(_active);
+void Plumkin::SetOverlay(bool active) {
+  if (adOverlay && adOverlay->activeSelf() != active) adOverlay->SetActive(active);
 }
 
 void Plumkin::OnApplicationQuit() {

@@ -30,7 +30,7 @@ class Plumkin : public engine::Component {
   void OnDestroy() override;
 
   void Init();
-  void SetOverlay(bool _active);
+  void SetOverlay(bool active);
 };
 
 // Marks an intro scene; it has no behaviour of its own.

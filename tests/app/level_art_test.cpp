@@ -48,7 +48,7 @@ class LevelArtTest : public ::testing::TestWithParam<const char*> {
   void SetUp() override {
     app::PrepareRuntime(app::ResolveDataFolders(""));
     std::string error;
-    ASSERT_TRUE(app::LoadSceneArgument(GetParam(), error)) << error;
+    ASSERT_TRUE(app::LoadSceneArgument(GetParam(), &error)) << error;
     runtime.Tick(1.f / 60);
   }
 
@@ -123,7 +123,7 @@ TEST(LevelArtWaterTest, AWorkersWaterDropSitsJustAboveItsHead) {
   engine::Runtime runtime;
   app::PrepareRuntime(app::ResolveDataFolders(""));
   std::string error;
-  ASSERT_TRUE(app::LoadSceneArgument("Level3", error)) << error;
+  ASSERT_TRUE(app::LoadSceneArgument("Level3", &error)) << error;
   runtime.Tick(1.f / 60);
   int checked = 0;
   for (const game::Worker* worker : engine::FindObjectsOfType<game::Worker>()) {

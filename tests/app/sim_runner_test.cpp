@@ -22,7 +22,7 @@ nlohmann::ordered_json RunDemo(std::uint64_t seed, const std::string& script = "
   settings.dump = {"Demo/Counter:DemoCounter", "Demo/Cycler", "Missing/Object"};
   nlohmann::ordered_json result;
   std::string error;
-  EXPECT_TRUE(SimRunner(settings, SourceData()).Run(result, error)) << error;
+  EXPECT_TRUE(SimRunner(settings, SourceData()).Run(result, &error)) << error;
   return result;
 }
 
@@ -51,7 +51,7 @@ TEST(SimRunnerTest, AnUnknownSceneIsAnError) {
   settings.scene = "NoSuchLevel";
   nlohmann::ordered_json result;
   std::string error;
-  EXPECT_FALSE(SimRunner(settings, SourceData()).Run(result, error));
+  EXPECT_FALSE(SimRunner(settings, SourceData()).Run(result, &error));
   EXPECT_NE(error.find("NoSuchLevel"), std::string::npos) << error;
 }
 
@@ -95,7 +95,7 @@ TEST(InputScriptTest, RefusesMalformedActionsNamingTheAction) {
   };
   for (auto [text, message] : cases) {
     std::string error;
-    EXPECT_FALSE(ParseInputScript(text, "s.json", error));
+    EXPECT_FALSE(ParseInputScript(text, "s.json", &error));
     EXPECT_EQ(error, message);
   }
 }
@@ -104,7 +104,7 @@ TEST(InputScriptTest, AClickReleasesOneFrameAfterItsPress) {
   std::string error;
   auto script = ParseInputScript(R"({"actions": [{"at": 0.5, "do": "click", "screen": [10, 20]},
                                                  {"at": 0.0, "do": "move", "screen": [1, 1]}]})",
-                                 "s", error);
+                                 "s", &error);
   ASSERT_TRUE(script) << error;
   std::vector<std::pair<engine::Vec2, bool>> fed;
   ScriptPlayer player(

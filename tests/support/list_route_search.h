@@ -61,7 +61,7 @@ inline std::vector<game::Station*> ListRouteSearch(game::TrackController& contro
       ConnectionNode* neighbour = nodeOf(track->GetOtherStation(current->station));
       if (!neighbour || contains(closed, neighbour)) continue;
       const game::Track* hop = controller.GetTrack(current->station, neighbour->station, scenario);
-      const float cost = current->cost + (hop ? hop->lengh : track->lengh);
+      const float cost = current->cost + (hop ? hop->length : track->length);
       if (neighbour->cost > cost) {
         neighbour->cost = cost;
         neighbour->prevNode = current;

@@ -235,7 +235,7 @@ TEST_F(FrameTest, ReparentingIntoAnotherSceneTakesTheChildrenAlong) {
   auto* parent = CreateGameObject("parent");
   MakeRecorder("child", &parent->transform());
   parent->transform().SetParent(&keeper->transform());
-  SceneManager::SetLoader([](const std::string&, Scene&, std::string&) { return true; });
+  SceneManager::SetLoader([](const std::string&, Scene&, std::string*) { return true; });
   ASSERT_TRUE(SceneManager::LoadSceneNow("Next"));
   Ref<GameObject> child(GameObject::Find("child"));
   ASSERT_TRUE(child);

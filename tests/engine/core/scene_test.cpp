@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/error.h"
 #include "engine/core/random.h"
 #include "engine/core/runtime.h"
 
@@ -11,9 +12,9 @@ class Marker : public Component {
 };
 
 // Builds scenes "A" and "B" with one root each, named after the scene.
-bool BuildNamedScene(const std::string& name, Scene&, std::string& error) {
+bool BuildNamedScene(const std::string& name, Scene&, std::string* error) {
   if (name == "Missing") {
-    error = "no such scene";
+    SetError(error, "no such scene");
     return false;
   }
   CreateGameObject(name + "-root")->AddComponent<Marker>();

@@ -13,7 +13,7 @@
 #include <stdexcept>
 #include <thread>
 
-#include "engine/platform/fake_http_transport.h"
+#include "tests/support/fake_http_transport.h"
 
 namespace engine {
 namespace {

@@ -27,9 +27,9 @@ struct Cost {
   std::int32_t amount = 0;
   Ref<GameObject> from;
   void Fields(FieldVisitor& v) {
-    v.Field("kind", kind);
-    v.Field("amount", amount);
-    v.Field("from", from);
+    RB_FIELD(v, kind);
+    RB_FIELD(v, amount);
+    RB_FIELD(v, from);
   }
 };
 
@@ -52,20 +52,20 @@ class Probe : public Component {
   std::vector<Cost> costs;
   Cost main;
   void Fields(FieldVisitor& v) override {
-    v.Field("flag", flag);
-    v.Field("count", count);
-    v.Field("speed", speed);
-    v.Field("money", money);
-    v.Field("label", label);
-    v.Field("size", size);
-    v.Field("offset", offset);
-    v.Field("tint", tint);
-    v.Field("mark", mark);
-    v.Field("mood", mood);
-    v.Field("target", target);
-    v.Field("steps", steps);
-    v.Field("costs", costs);
-    v.Field("main", main);
+    RB_FIELD(v, flag);
+    RB_FIELD(v, count);
+    RB_FIELD(v, speed);
+    RB_FIELD(v, money);
+    RB_FIELD(v, label);
+    RB_FIELD(v, size);
+    RB_FIELD(v, offset);
+    RB_FIELD(v, tint);
+    RB_FIELD(v, mark);
+    RB_FIELD(v, mood);
+    RB_FIELD(v, target);
+    RB_FIELD(v, steps);
+    RB_FIELD(v, costs);
+    RB_FIELD(v, main);
   }
 };
 
@@ -82,9 +82,9 @@ class Station : public Component {
   std::int32_t capacity = 1;
   Ref<Station> next;
   void Fields(FieldVisitor& v) override {
-    v.Field("workTime", workTime);
-    v.Field("capacity", capacity);
-    v.Field("next", next);
+    RB_FIELD(v, workTime);
+    RB_FIELD(v, capacity);
+    RB_FIELD(v, next);
   }
   void Awake() override { AwakeLog().push_back(gameObject()->name() + ":" + std::string(TypeName())); }
 };
@@ -96,7 +96,7 @@ class ResourceSite : public Station {
   std::string resource;
   void Fields(FieldVisitor& v) override {
     Station::Fields(v);
-    v.Field("resource", resource);
+    RB_FIELD(v, resource);
   }
 };
 
@@ -108,10 +108,10 @@ class Worker : public Component {
   std::vector<Ref<Station>> route;
   float speed = 1;
   void Fields(FieldVisitor& v) override {
-    v.Field("home", home);
-    v.Field("cart", cart);
-    v.Field("route", route);
-    v.Field("speed", speed);
+    RB_FIELD(v, home);
+    RB_FIELD(v, cart);
+    RB_FIELD(v, route);
+    RB_FIELD(v, speed);
   }
   void Awake() override { AwakeLog().push_back(gameObject()->name() + ":Worker" + (home && cart ? "+" : "")); }
 };

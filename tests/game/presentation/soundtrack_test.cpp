@@ -25,7 +25,7 @@ constexpr const char* kDesert = "desert-tune";
 
 // Scenes: the level map with its music object, levels whose music object plays an authored tune
 // on awake ("ForestLevel", "DesertLevel") and a level without music.
-bool BuildScene(const std::string& name, engine::Scene&, std::string&) {
+bool BuildScene(const std::string& name, engine::Scene&, std::string*) {
   if (name == "QuietLevel") return true;
   auto* go = engine::CreateGameObject("Music");
   auto* source = go->AddComponent<engine::AudioSource>();

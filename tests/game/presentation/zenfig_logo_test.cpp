@@ -20,7 +20,7 @@ class ZenfigLogoTest : public ::testing::Test {
   void SetUp() override {
     engine::AudioClips::Clear();
     engine::AudioClips::Add({"logo-jingle", 1.5, ""});
-    engine::SceneManager::SetLoader([this](const std::string& name, engine::Scene&, std::string&) {
+    engine::SceneManager::SetLoader([this](const std::string& name, engine::Scene&, std::string*) {
       loaded.push_back(name);
       return true;
     });

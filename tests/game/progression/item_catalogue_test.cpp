@@ -32,7 +32,7 @@ class CatalogueTest : public ::testing::Test {
  protected:
   CatalogueTest() {
     std::string error;
-    auto parsed = ItemTabManager::Parse(kCatalogue, error);
+    auto parsed = ItemTabManager::Parse(kCatalogue, &error);
     EXPECT_TRUE(parsed) << error;
     if (parsed) tabs = std::move(*parsed);
   }
@@ -87,7 +87,7 @@ TEST(ItemCatalogueFileTest, BrokenEntriesAreRefusedNamingTheItem) {
   for (const Case& test : cases) {
     SCOPED_TRACE(test.name);
     std::string error;
-    EXPECT_FALSE(ItemTabManager::Parse(test.text, error));
+    EXPECT_FALSE(ItemTabManager::Parse(test.text, &error));
     EXPECT_NE(error.find(test.mentions), std::string::npos) << error;
   }
 }
@@ -221,7 +221,7 @@ namespace {
 
 TEST(ShippedCatalogueTest, LoadsWithEverySpecialLine) {
   std::string error;
-  const auto catalogue = ItemTabManager::LoadFile(std::filesystem::path(RB_SOURCE_DATA_DIR) / "items" / "items.json", error);
+  const auto catalogue = ItemTabManager::LoadFile(std::filesystem::path(RB_SOURCE_DATA_DIR) / "items" / "items.json", &error);
   ASSERT_TRUE(catalogue) << error;
   EXPECT_EQ(catalogue->itemSelectionTabs[ItemTabManager::kWorkers].currentlyUsingItems.size(), 8u);
   EXPECT_EQ(catalogue->itemSelectionTabs[ItemTabManager::kTrains].currentlyUsingItems.size(), 3u);

@@ -140,13 +140,13 @@ TEST_F(AqueductProjectTest, TheConnectionIsTestedOnlyWhenAnAqueductIsCompletedAn
   EXPECT_FALSE(sAqueduct->connectedToWaterStation) << "a rail completion tests nothing";
   auto* tracks = TrackController::instance();
   EXPECT_EQ(tracks->railroadsBuilt, 1);
-  EXPECT_EQ(tracks->aqueducksBuilt, 0);
+  EXPECT_EQ(tracks->aqueductsBuilt, 0);
 
   BuildTrack(sAqueduct, s, t);
   EXPECT_EQ(sAqueduct->currentlyBuildingTrack.get(), st);
   EXPECT_TRUE(st->trackBuilt);
   EXPECT_EQ(tracks->railroadsBuilt, 2);
-  EXPECT_EQ(tracks->aqueducksBuilt, 1);
+  EXPECT_EQ(tracks->aqueductsBuilt, 1);
   EXPECT_TRUE(sAqueduct->connectedToWaterStation);
   EXPECT_TRUE(tAqueduct->connectedToWaterStation) << "every station's aqueduct project is tested";
 
@@ -166,7 +166,7 @@ TEST_F(AqueductProjectTest, OnlyWorkingWorkersAreRefilledAndOnlyOnceConnected) {
     need->currentAmount = 0.1f;
     need->timeToEmpty = 1e9f;
     LevelBuilder::PlaceWorker(worker, s);
-    worker->currenState = state;
+    worker->currentState = state;
     needs.push_back(need);
     workers.push_back(worker);
   }
@@ -177,7 +177,7 @@ TEST_F(AqueductProjectTest, OnlyWorkingWorkersAreRefilledAndOnlyOnceConnected) {
   BuildTrack(sAqueduct, s, t);
   ASSERT_TRUE(sAqueduct->connectedToWaterStation);
   for (Worker* worker : workers)
-    worker->currenState = worker == workers[0] ? Worker::WorkerState::working : Worker::WorkerState::idle;
+    worker->currentState = worker == workers[0] ? Worker::WorkerState::working : Worker::WorkerState::idle;
   RunFrames(runtime, 30, 0.1f);
   EXPECT_NEAR(needs[0]->currentAmount, 0.1f + 30 * 0.1f * 0.2f, 1e-4);
   EXPECT_NEAR(needs[1]->currentAmount, 0.1f, 1e-6);

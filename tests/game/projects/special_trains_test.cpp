@@ -3,7 +3,7 @@
 #include "game/projects/project.h"
 #include "game/projects/special_trains.h"
 #include "game/world/player_money.h"
-#include "tests/support/code_level.h"
+#include "tests/support/level_builder.h"
 
 namespace game {
 namespace {
@@ -26,7 +26,7 @@ class SpecialTrainTest : public ::testing::Test, public testing::CodeLevel {
   void AddIdleHands(int count) {
     for (int i = 0; i < count; ++i) {
       Worker* worker = AddWorker({0, -0.5f, 0});
-      worker->currenState = Worker::WorkerState::working;
+      worker->currentState = Worker::WorkerState::working;
       home->stationWorkerManager->AddWorker(worker);
     }
   }

@@ -56,10 +56,10 @@ TEST_F(TrackControllerTest, TheCheaperRouteWinsAndAnEqualLaterRouteNeverReplaces
   level.Build();
   RunFrames(runtime, 1);
   for (const Case c : {Case{12, "ABC"}, Case{10, "AC"}, Case{9, "AC"}, Case{10.5f, "ABC"}}) {
-    ac->lengh = c.acLength;
+    ac->length = c.acLength;
     EXPECT_EQ(Route('A', 'C', true), c.route) << c.acLength;
   }
-  ac->lengh = 10;
+  ac->length = 10;
   EXPECT_EQ(Route('C', 'A', true), "CA") << "A is reached directly first; the equal route through B never replaces it";
 }
 
@@ -219,7 +219,7 @@ TEST_F(TrackControllerTest, RouteGraphsAreRebuiltOnlyWhenTheirNetworkChanges) {
       {"the other network changes", [&] { aqueduct->TrackBuilt(); }, false, "none"},
       {"a track is started: still unbuilt", [&] { bc->startedBuilding = true; }, false, "none"},
       {"a track is built", [&] { bc->TrackBuilt(); }, true, "ABC"},
-      {"a track gets longer", [&] { ab->lengh = 5; }, true, "ABC"},
+      {"a track gets longer", [&] { ab->length = 5; }, true, "ABC"},
       {"a track is added", [&] { added = level.AddTrack(S('A'), S('C'), 2, false); added->trackBuilt = true; }, true,
        "AC"},
       {"a station leaves the list", [&] { stations->allStations.erase(stations->allStations.begin() + 2); }, true,
@@ -286,7 +286,7 @@ TEST(RouteSearchTest, MatchesTheListSearchOnRandomGraphs) {
       Track* track = trackPool[static_cast<std::size_t>(i)];
       track->connectedSite0 = pick();
       track->connectedSite1 = engine::Random::value() < 0.05f ? track->connectedSite0.get() : pick();
-      track->lengh = static_cast<float>(engine::Random::Range(0, 4));
+      track->length = static_cast<float>(engine::Random::Range(0, 4));
       track->trackBuilt = engine::Random::value() < 0.6f;
       (engine::Random::value() < 0.3f ? tracks->scenarioTracks : tracks->tracks).emplace_back(track);
     }

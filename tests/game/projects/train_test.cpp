@@ -13,7 +13,7 @@
 #include "game/projects/project_components.h"
 #include "game/projects/train_controller.h"
 #include "game/world/player_money.h"
-#include "tests/support/code_level.h"
+#include "tests/support/level_builder.h"
 #include "tests/support/temp_dir.h"
 
 namespace game {
@@ -200,7 +200,7 @@ class TrainShop : public TrainLevel {
 TEST_F(TrainShop, SellsTrainsAtRisingPricesUntilTheLastOne) {
   controller->trainPrices = {100, 200, 400};
   controller->startTrains = 1;
-  purse->startingAmout = 650;
+  purse->startingAmount = 650;
   Tick();
   EXPECT_EQ(controller->trainCount, 1);
   EXPECT_EQ(controller->nextTrainPrice->text, "100");
@@ -233,7 +233,7 @@ TEST_F(TrainShop, BoughtTrainsRideInAndCountTheirTrips) {
   Track* entry = AddTrack(home, AddStation("Edge", {2, 0}), 2, true, {{0, 0}, {2, 0}});
   controller->firstTrack = entry;
   controller->trainPrices = {10};
-  purse->startingAmout = 10;
+  purse->startingAmount = 10;
   Tick();
   controller->BuyTrain();
   Train* train = engine::FindObjectsOfType<Train>().front();

@@ -84,7 +84,7 @@ TEST_F(LevelFlowTest, TwoWorkersDeliverTheCostTheStationPaysAndTheyBuildIt) {
   }
   Tick();
   for (const auto& worker : workers) {
-    EXPECT_EQ(worker->currenState, State::working);
+    EXPECT_EQ(worker->currentState, State::working);
     EXPECT_FALSE(worker->workAnimation->activeSelf());  // nothing left to build
   }
 }

@@ -61,7 +61,7 @@ TEST_F(SpecialWorkerTest, EntertainerCountsOnlyWorkingCoworkers) {
   auto* entertainer = AddWorkingWorker<WorkerSEntertainer>(s, {0, -0.5f, 0});
   AddWorkingWorker(s, {0.5f, -0.5f, 0});
   AddWorkingWorker(s, {-0.5f, -0.5f, 0});
-  AddWorkingWorker(s, {0, -1, 0})->currenState = State::walkingToWork;
+  AddWorkingWorker(s, {0, -1, 0})->currentState = State::walkingToWork;
   Tick();
   EXPECT_FLOAT_EQ(entertainer->workEfficiency, 1.66f);
 }

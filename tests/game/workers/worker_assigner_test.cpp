@@ -128,8 +128,8 @@ TEST_F(DragTest, HoldingAStationPicksItsWorkersInTurnAndDroppingMovesThemInPickO
   EXPECT_EQ(Assigned(a), (std::vector<Worker*>{third}));
   EXPECT_EQ(Assigned(b), (std::vector<Worker*>{first, second}));
   EXPECT_EQ(first->assignedStation.get(), b);
-  EXPECT_EQ(first->currenState, State::walkingToWork);
-  EXPECT_EQ(third->currenState, State::working);
+  EXPECT_EQ(first->currentState, State::walkingToWork);
+  EXPECT_EQ(third->currentState, State::working);
   EXPECT_FALSE(first->highlight->activeSelf());
   EXPECT_FALSE(assigner->shouldFollow);
   EXPECT_FALSE(assigner->mouseFollower->activeSelf());
@@ -138,7 +138,7 @@ TEST_F(DragTest, HoldingAStationPicksItsWorkersInTurnAndDroppingMovesThemInPickO
   EXPECT_EQ(Count(a), "1");
   EXPECT_EQ(Count(b), "2");
   EXPECT_TRUE(first->workerSelector->selectionImage->enabled());
-  EXPECT_TRUE(RunUntil([&] { return first->currenState == State::working && second->currenState == State::working; }));
+  EXPECT_TRUE(RunUntil([&] { return first->currentState == State::working && second->currentState == State::working; }));
 }
 
 TEST_F(DragTest, APressedWorkerIsDraggedAloneAndSnapsToTheLastStationEntered) {
@@ -167,7 +167,7 @@ TEST_F(DragTest, APressedWorkerIsDraggedAloneAndSnapsToTheLastStationEntered) {
   EXPECT_EQ(worker->assignedStation.get(), c);
   EXPECT_EQ(Assigned(c), (std::vector<Worker*>{worker}));
   EXPECT_EQ(Count(a), "1");
-  EXPECT_TRUE(RunUntil([&] { return worker->currenState == State::working; }));
+  EXPECT_TRUE(RunUntil([&] { return worker->currentState == State::working; }));
 }
 
 TEST_F(DragTest, ReleasingOverEmptyGroundCancelsAndRestoresTheCounts) {
@@ -189,7 +189,7 @@ TEST_F(DragTest, ReleasingOverEmptyGroundCancelsAndRestoresTheCounts) {
 
   EXPECT_EQ(Assigned(a).size(), 2u);
   EXPECT_EQ(first->assignedStation.get(), a);
-  EXPECT_EQ(first->currenState, State::working);
+  EXPECT_EQ(first->currentState, State::working);
   EXPECT_EQ(Count(a), "2");
   EXPECT_FALSE(assigner->shouldFollow);
   EXPECT_EQ(assigner->startingStation.get(), nullptr);

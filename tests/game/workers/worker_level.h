@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/support/code_level.h"
+#include "tests/support/level_builder.h"
 
 namespace game::testing {
 

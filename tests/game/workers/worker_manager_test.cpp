@@ -64,7 +64,7 @@ TEST_F(RosterTest, StartingWorkersTakeTheSelectedSpecialWorkersFirst) {
   for (const auto& worker : workers) {
     EXPECT_EQ(worker->gameObject()->transform().parent(), &roster->transform());
     EXPECT_EQ(worker->assignedStation.get(), station);
-    EXPECT_EQ(worker->currenState, State::walkingToWork);
+    EXPECT_EQ(worker->currentState, State::walkingToWork);
   }
   const engine::Vec3 spawned = workers[2]->transform().position();
   EXPECT_FLOAT_EQ(spawned.x, 3.5f);
@@ -77,7 +77,7 @@ TEST_F(RosterTest, StartingWorkersTakeTheSelectedSpecialWorkersFirst) {
 
   EXPECT_TRUE(RunUntil([&] {
     for (const auto& worker : workers)
-      if (worker->currenState != State::working) return false;
+      if (worker->currentState != State::working) return false;
     return true;
   }));
 }
@@ -99,7 +99,7 @@ TEST_F(RosterTest, AWorkerTemplateThatCannotBeBuiltIsReportedAndCountsNothing) {
 
 TEST_F(RosterTest, WorkersAreBoughtAtRisingPricesUntilThePriceListIsUsedUp) {
   auto* money = engine::CreateGameObject("Money")->AddComponent<PlayerMoney>();
-  money->startingAmout = 100;
+  money->startingAmount = 100;
   roster->workerPrices = {10, 20};
   roster->nextWorkerPriceText = engine::CreateGameObject("Price")->AddComponent<engine::Text>();
   Station* station = AddStation("S", {2, 0});
@@ -128,7 +128,7 @@ TEST_F(RosterTest, WorkersAreBoughtAtRisingPricesUntilThePriceListIsUsedUp) {
 
 TEST_F(RosterTest, ARefusedPaymentBuysNothing) {
   auto* money = engine::CreateGameObject("Money")->AddComponent<PlayerMoney>();
-  money->startingAmout = 9;
+  money->startingAmount = 9;
   roster->workerPrices = {10};
   roster->startingStation = AddStation("S", {0, 0});
   engine::AudioSource* sound = PurchaseSounds();
@@ -143,7 +143,7 @@ TEST_F(RosterTest, ARefusedPaymentBuysNothing) {
 
 TEST_F(RosterTest, ABuyButtonOutOfReachLooksGreyedAndATapOnItShakesThePurseWithASoftNo) {
   auto* money = engine::CreateGameObject("Money")->AddComponent<PlayerMoney>();
-  money->startingAmout = 9;
+  money->startingAmount = 9;
   auto* purse = engine::CreateGameObject("Purse");
   auto* purseRect = purse->AddComponent<engine::RectTransform>();
   money->bgTween = purse->AddComponent<TweenAnimator>();

@@ -92,7 +92,7 @@ class NeedTest : public testing::WorkerLevel {
     Worker* worker = AddWorker({station->transform().position().x, station->transform().position().y - 0.5f, 0}, 4, 6);
     station->stationWorkerManager->AddWorker(worker);
     worker->assignedStation = station;
-    worker->currenState = Worker::WorkerState::working;
+    worker->currentState = Worker::WorkerState::working;
     return worker;
   }
 

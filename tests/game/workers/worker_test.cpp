@@ -42,7 +42,7 @@ class RouteTest : public WorkerLevel {
   std::string Legs(Worker* worker, int frames, const std::function<void()>& perFrame) {
     std::string legs;
     engine::Vec3 last = worker->transform().position();
-    for (int i = 0; i < frames && worker->currenState != State::working; ++i) {
+    for (int i = 0; i < frames && worker->currentState != State::working; ++i) {
       Tick();
       perFrame();
       const engine::Vec3 now = worker->transform().position();
@@ -102,7 +102,7 @@ TEST_F(RouteTest, RidesBuiltTrackWalksTheGapAndRidesAgainWhateverTheCartSpeed) {
     });
     EXPECT_EQ(legs, "RWRW");
     EXPECT_TRUE(agentStoppedWhileRiding);
-    ASSERT_EQ(worker->currenState, State::working);
+    ASSERT_EQ(worker->currentState, State::working);
     const engine::Vec3 at = worker->transform().position();
     EXPECT_NEAR(at.x, 18, 0.16);
     EXPECT_NEAR(at.y, -0.5, 0.16);
@@ -141,7 +141,7 @@ TEST_F(RouteTest, ARideGoesToTheFarthestStationOfThePathThatBuiltTrackReaches) {
   });
   EXPECT_EQ(legs, "RW");
   EXPECT_FALSE(cameBack) << "the worker never heads back west";
-  EXPECT_EQ(worker->currenState, State::working);
+  EXPECT_EQ(worker->currentState, State::working);
   EXPECT_EQ(tracks->RouteGraphOf(TrackNetwork::rail).version(), builds) << "a trip on an unchanged network builds nothing";
 }
 
@@ -173,7 +173,7 @@ TEST_F(FetchTest, AFetchReservesOnBothLedgersAndDeliversTheUnit) {
   Ledger(t).resourcesInSite[ResourceTypes::wood] = 1;
   Worker* worker = WorkerAtS();
 
-  EXPECT_EQ(worker->currenState, State::carrying);
+  EXPECT_EQ(worker->currentState, State::carrying);
   EXPECT_EQ(Ledger(s).resourcesToBring[ResourceTypes::wood], 0);
   EXPECT_EQ(Ledger(t).reservedResources[ResourceTypes::wood], 1);
   EXPECT_EQ(worker->reservedFrom.get(), t);
@@ -184,7 +184,7 @@ TEST_F(FetchTest, AFetchReservesOnBothLedgersAndDeliversTheUnit) {
   EXPECT_FALSE(worker->removedReservedResource);
 
   ASSERT_TRUE(RunUntil([&] { return !worker->carryResource->gameObject()->activeSelf(); }));
-  EXPECT_EQ(worker->currenState, State::working);
+  EXPECT_EQ(worker->currentState, State::working);
   EXPECT_TRUE(s->FirstProject()->resourcesPaid);
   EXPECT_EQ(roster->resourcesCarried, 1);
   EXPECT_FALSE(worker->removedToBringResource);
@@ -195,7 +195,7 @@ TEST_F(FetchTest, ReassigningMidFetchGivesBothCountsBack) {
   Ledger(t).resourcesInSite[ResourceTypes::wood] = 1;
   Worker* worker = WorkerAtS();
   Tick(20);
-  ASSERT_EQ(worker->currenState, State::carrying);
+  ASSERT_EQ(worker->currentState, State::carrying);
 
   s->stationWorkerManager->RemoveWorker(worker);
   u->stationWorkerManager->AddWorker(worker);
@@ -204,8 +204,8 @@ TEST_F(FetchTest, ReassigningMidFetchGivesBothCountsBack) {
   EXPECT_EQ(Ledger(s).resourcesToBring[ResourceTypes::wood], 1);
   EXPECT_EQ(Ledger(t).reservedResources[ResourceTypes::wood], 0);
   EXPECT_FALSE(worker->removedReservedResource || worker->removedToBringResource);
-  EXPECT_EQ(worker->currenState, State::walkingToWork);
-  ASSERT_TRUE(RunUntil([&] { return worker->currenState == State::working; }));
+  EXPECT_EQ(worker->currentState, State::walkingToWork);
+  ASSERT_TRUE(RunUntil([&] { return worker->currentState == State::working; }));
   EXPECT_EQ(worker->assignedStation.get(), u);
   EXPECT_EQ(Ledger(t).resourcesInSite[ResourceTypes::wood], 1);  // nobody took it
 }
@@ -216,13 +216,13 @@ TEST_F(FetchTest, AUnitGoneOnArrivalIsGivenBackAtOnceAndFetchedAgainLater) {
   Worker* worker = WorkerAtS();
   Ledger(t).resourcesInSite[ResourceTypes::wood] = 0;  // used by somebody else meanwhile
 
-  ASSERT_TRUE(RunUntil([&] { return worker->currenState == State::walkingToWork; }));
+  ASSERT_TRUE(RunUntil([&] { return worker->currentState == State::walkingToWork; }));
   EXPECT_FALSE(worker->carryResource->gameObject()->activeSelf());
   EXPECT_EQ(Ledger(s).resourcesToBring[ResourceTypes::wood], 1);
   EXPECT_EQ(Ledger(t).reservedResources[ResourceTypes::wood], 0);
   EXPECT_FALSE(worker->removedReservedResource || worker->removedToBringResource);
 
-  ASSERT_TRUE(RunUntil([&] { return worker->currenState == State::working; }));
+  ASSERT_TRUE(RunUntil([&] { return worker->currentState == State::working; }));
   Ledger(t).resourcesInSite[ResourceTypes::wood] = 1;  // a new unit turns up
   ASSERT_TRUE(RunUntil([&] { return s->FirstProject()->resourcesPaid; }));
   EXPECT_EQ(Ledger(t).resourcesInSite[ResourceTypes::wood], 0);
@@ -279,10 +279,10 @@ TEST_F(FetchTest, NoSpareUnitAnywhereKeepsTheWorkerAskingAtItsStation) {
   Need({{ResourceTypes::sand, 1}});
   Worker* worker = WorkerAtS();
   Tick(10);
-  EXPECT_EQ(worker->currenState, State::working);
+  EXPECT_EQ(worker->currentState, State::working);
   Ledger(v).resourcesInSite[ResourceTypes::sand] = 1;
   Tick();
-  EXPECT_EQ(worker->currenState, State::carrying);
+  EXPECT_EQ(worker->currentState, State::carrying);
   EXPECT_EQ(worker->reservedFrom.get(), v);
 }
 
@@ -308,7 +308,7 @@ TEST_F(FetchTest, ACarriedUnitGoesToTheStationWalkedTo) {
     worker->removedToBringResource = test.tripWasForThisStation;
     worker->SwitchStateToWorking(v);
     worker->removedToBringResource = test.tripWasForThisStation;
-    ASSERT_TRUE(RunUntil([&] { return worker->currenState == State::working; }));
+    ASSERT_TRUE(RunUntil([&] { return worker->currentState == State::working; }));
     EXPECT_EQ(Ledger(v).resourcesInSite[ResourceTypes::metal], 1);
     EXPECT_EQ(Ledger(v).resourcesToBring[ResourceTypes::metal], test.toBringAfter);
     EXPECT_FALSE(worker->carryResource->gameObject()->activeSelf());
@@ -345,7 +345,7 @@ TEST_F(WalkTest, AWalkEndingFarFromTheStationStartsAgain) {
     Tick();
     worker->SwitchStateToWorking(station);
     Tick(240);
-    EXPECT_EQ(worker->currenState, test.after);
+    EXPECT_EQ(worker->currentState, test.after);
     EXPECT_TRUE(worker->walkingTask.IsRunning() == (test.after == State::walkingToWork));
     engine::Destroy(station->gameObject());
     engine::Destroy(worker->gameObject());
@@ -362,15 +362,15 @@ TEST_F(WalkTest, WalkingRocksSixDegreesEachWayAndTheAnimatorFollowsTheWalk) {
   worker->SwitchStateToWorking(station);
   float lowest = 0, highest = 0;
   bool walkingShown = true;
-  for (int i = 0; i < 600 && worker->currenState != State::working; ++i) {
+  for (int i = 0; i < 600 && worker->currentState != State::working; ++i) {
     Tick();
     float z = worker->transform().localEulerAngles.z;
     if (z > 90) z -= 360;
     lowest = std::min(lowest, z);
     highest = std::max(highest, z);
-    if (worker->currenState == State::walkingToWork) walkingShown &= animator->GetBool(Worker::kWalkingParameter);
+    if (worker->currentState == State::walkingToWork) walkingShown &= animator->GetBool(Worker::kWalkingParameter);
   }
-  ASSERT_EQ(worker->currenState, State::working);
+  ASSERT_EQ(worker->currentState, State::working);
   EXPECT_FLOAT_EQ(lowest, -6);
   EXPECT_FLOAT_EQ(highest, 6);
   EXPECT_TRUE(walkingShown);

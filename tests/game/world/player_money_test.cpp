@@ -25,7 +25,7 @@ class PlayerMoneyTest : public ::testing::Test {
     money->bgTween = panel;
   }
   void StartWith(int amount) {
-    money->startingAmout = amount;
+    money->startingAmount = amount;
     runtime.Tick(1.0f / 60);
   }
   engine::Runtime runtime;

@@ -152,7 +152,7 @@ TEST_F(WorkshopTest, AnExactlyFullStoreSendsNobodyForInputs) {
   workshop.ledger->resourcesInSite[glass] = 4;  // four tokens
   RunFrames(runtime, 5);
   EXPECT_EQ(source.ledger->reservedResources[sand], 0);
-  EXPECT_EQ(worker->currenState, Worker::WorkerState::working);
+  EXPECT_EQ(worker->currentState, Worker::WorkerState::working);
 
   workshop.ledger->resourcesInSite[glass] = 3;
   RunFrames(runtime, 2);

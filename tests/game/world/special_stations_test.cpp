@@ -22,7 +22,7 @@ class SpecialStationTest : public ::testing::Test {
   SpecialStationTest() { level.Catalogue({wood}); }
   PlayerMoney* Money(int balance) {
     auto* money = engine::CreateGameObject("Money")->AddComponent<PlayerMoney>();
-    money->startingAmout = balance;
+    money->startingAmount = balance;
     return money;
   }
   engine::Runtime runtime;

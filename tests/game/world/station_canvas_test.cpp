@@ -180,7 +180,7 @@ TEST_F(StationCanvasTest, AClickTogglesTheMenuAndOpensOnlyOneAtATime) {
   EXPECT_FALSE(b.canvas->IsSelectionMenuShown());
   EXPECT_EQ(source->oneShotsPlaying(), 1u);  // closing is silent
 
-  b.canvas->selectionMeniuActive = false;  // as a tutorial sets it
+  b.canvas->selectionMenuActive = false;  // as a tutorial sets it
   b.canvas->OpenSelectionMenu();
   EXPECT_FALSE(b.canvas->IsSelectionMenuShown());
 }

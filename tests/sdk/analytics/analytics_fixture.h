@@ -10,7 +10,6 @@
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/platform/device_info.h"
-#include "engine/platform/fake_http_transport.h"
 #include "engine/platform/paths.h"
 #include "engine/platform/preference_store.h"
 #include "engine/platform/web_request.h"
@@ -25,6 +24,7 @@
 #include "sdk/core/app_config.h"
 #include "sdk/core/saved_data.h"
 #include "sdk/core/sdk_debug.h"
+#include "tests/support/fake_http_transport.h"
 #include "tests/support/platform_sandbox.h"
 #include "tests/support/temp_dir.h"
 
@@ -72,7 +72,7 @@ class AnalyticsTest : public ::testing::Test {
     engine::PreferenceStore::SetFolder(dir_.path());
     GoogleAnalytics::SetEndpoint("https://collect.test/collect");
     SavedData::Init();
-    sent_before_ = transport_->requests().size();
+    sentBefore_ = transport_->requests().size();
   }
 
   // A loaded configuration with these settings members (JSON text without the braces).
@@ -84,7 +84,7 @@ class AnalyticsTest : public ::testing::Test {
   std::vector<std::string> Sent() const {
     std::vector<std::string> urls;
     auto requests = transport_->requests();
-    for (std::size_t i = sent_before_; i < requests.size(); ++i) urls.push_back(requests[i].url);
+    for (std::size_t i = sentBefore_; i < requests.size(); ++i) urls.push_back(requests[i].url);
     return urls;
   }
   std::vector<std::string> SentStartingWith(const std::string& prefix) const {
@@ -106,7 +106,7 @@ class AnalyticsTest : public ::testing::Test {
   std::shared_ptr<engine::FakeHttpTransport> transport_ = std::make_shared<engine::FakeHttpTransport>();
   std::deque<double> draws_;
   std::vector<std::string> log_;
-  std::size_t sent_before_ = 0;
+  std::size_t sentBefore_ = 0;
 };
 
 }  // namespace Plumkin::analytics_test

@@ -56,7 +56,7 @@ class SceneFPSTrackerTest : public AnalyticsTest {
  protected:
   void SetUp() override {
     AnalyticsTest::SetUp();
-    engine::SceneManager::SetLoader([](const std::string&, engine::Scene&, std::string&) { return true; });
+    engine::SceneManager::SetLoader([](const std::string&, engine::Scene&, std::string*) { return true; });
     ASSERT_TRUE(engine::SceneManager::LoadSceneNow("Level3"));
   }
   void TearDown() override {

@@ -8,13 +8,13 @@
 
 #include "engine/core/log.h"
 #include "engine/platform/device_info.h"
-#include "engine/platform/fake_http_transport.h"
 #include "engine/platform/paths.h"
 #include "engine/platform/preference_store.h"
 #include "engine/platform/web_request.h"
 #include "sdk/core/ab_testing_random.h"
 #include "sdk/core/app_config.h"
 #include "sdk/core/saved_data.h"
+#include "tests/support/fake_http_transport.h"
 #include "tests/support/platform_sandbox.h"
 #include "tests/support/temp_dir.h"
 

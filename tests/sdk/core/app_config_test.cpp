@@ -20,13 +20,13 @@
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/platform/device_info.h"
-#include "engine/platform/fake_http_transport.h"
 #include "engine/platform/files.h"
 #include "engine/platform/paths.h"
 #include "engine/platform/preference_store.h"
 #include "engine/platform/web_request.h"
 #include "sdk/core/app_config_xml.h"
 #include "sdk/core/saved_data.h"
+#include "tests/support/fake_http_transport.h"
 #include "tests/support/free_port.h"
 #include "tests/support/platform_sandbox.h"
 #include "tests/support/temp_dir.h"
@@ -155,8 +155,8 @@ class AppConfigTest : public ::testing::Test {
     ASSERT_TRUE(engine::Files::WriteAtomic(data_.path() / AppConfig::CONFIG_FILE_NAME_JSON, text));
   }
   void InstallPackedCopy() {
-    const char* data_dir = std::getenv("RB_DATA_DIR");
-    std::filesystem::path shipped = std::filesystem::path(data_dir ? data_dir : RB_SOURCE_DATA_DIR) / "config" /
+    const char* dataDir = std::getenv("RB_DATA_DIR");
+    std::filesystem::path shipped = std::filesystem::path(dataDir ? dataDir : RB_SOURCE_DATA_DIR) / "config" /
                                     AppConfig::CONFIG_FILE_NAME_ANDROID;
     ASSERT_TRUE(engine::Files::CreateDirectories(assets_.path() / "config"));
     ASSERT_TRUE(engine::Files::Copy(shipped, AppConfig::PackedConfigPath()));

@@ -112,8 +112,8 @@ TEST_F(SavedDataCrashTest, AKillAtAnyMomentOfASaveLosesNoFinishedSaveNoKeyAndNoB
       SaveForever(round, acknowledged + 1, fds[1]);
     }
     ::close(fds[1]);
-    const int waited_for = saves_before_kill(random);
-    const int seen = WaitForReports(fds[0], waited_for, acknowledged);
+    const int waitedFor = saves_before_kill(random);
+    const int seen = WaitForReports(fds[0], waitedFor, acknowledged);
     ::usleep(static_cast<useconds_t>(delay_us(random)));
     ::kill(child, SIGKILL);
     int status = 0;
@@ -121,7 +121,7 @@ TEST_F(SavedDataCrashTest, AKillAtAnyMomentOfASaveLosesNoFinishedSaveNoKeyAndNoB
     ASSERT_TRUE(WIFSIGNALED(status)) << "the writer stopped by itself in round " << round;
     const int reported = LastReported(fds[0], seen);
     ::close(fds[0]);
-    ASSERT_GE(reported - acknowledged, waited_for) << "round " << round << ": the child finished too few saves";
+    ASSERT_GE(reported - acknowledged, waitedFor) << "round " << round << ": the child finished too few saves";
     if (reported != acknowledged) finished_rounds.push_back(round);
 
     ASSERT_TRUE(SavedData::ParseSavedData(ReadFile(SavedData::SAVED_DATA_FILE))) << "round " << round;

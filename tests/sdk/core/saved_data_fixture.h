@@ -9,7 +9,6 @@
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/platform/device_info.h"
-#include "engine/platform/fake_http_transport.h"
 #include "engine/platform/files.h"
 #include "engine/platform/paths.h"
 #include "engine/platform/preference_store.h"
@@ -18,6 +17,7 @@
 #include "sdk/core/saved_data.h"
 #include "sdk/core/sdk_debug.h"
 #include "sdk/core/system_utils.h"
+#include "tests/support/fake_http_transport.h"
 #include "tests/support/platform_sandbox.h"
 #include "tests/support/temp_dir.h"
 

@@ -50,7 +50,7 @@ TEST_F(SavedDataTest, FirstStartCreatesAPlayerAndAPaddedFile) {
 TEST_F(SavedDataTest, SecondStartCountsTheSessionAndKeepsThePlayer) {
   SavedData::Init();
   const std::string player = *SavedData::state().player_id;
-  const double first_launch = SavedData::state().first_launch_timestamp;
+  const double firstLaunch = SavedData::state().first_launch_timestamp;
   SavedData::SetInt("level_1_stars", 3);
   SavedData::Save();
 
@@ -59,7 +59,7 @@ TEST_F(SavedDataTest, SecondStartCountsTheSessionAndKeepsThePlayer) {
   EXPECT_FALSE(state.first_run);
   EXPECT_EQ(state.session_num, 2);
   EXPECT_EQ(state.player_id, player);
-  EXPECT_DOUBLE_EQ(state.first_launch_timestamp, first_launch);
+  EXPECT_DOUBLE_EQ(state.first_launch_timestamp, firstLaunch);
   EXPECT_EQ(SavedData::GetInt("level_1_stars", 0), 3);
   EXPECT_TRUE(events_.empty());
 
@@ -183,7 +183,7 @@ TEST_F(SavedDataTest, DamagingTheMainFileTwiceInARowLosesNoBackupAndNoKey) {
   };
   SavedData::Init();
   const std::string player = *SavedData::state().player_id;
-  auto expect_every_key = [&](int keys, const std::string& when) {
+  auto expectEveryKey = [&](int keys, const std::string& when) {
     for (int k = 0; k < keys; ++k) {
       const std::string* value = SavedData::state().pairs->Find("key_" + std::to_string(k));
       EXPECT_TRUE(value && *value == std::to_string(k)) << "key_" << k << " " << when;
@@ -199,7 +199,7 @@ TEST_F(SavedDataTest, DamagingTheMainFileTwiceInARowLosesNoBackupAndNoKey) {
       const std::string when = "round " + std::to_string(round) + ", damage " + std::to_string(damage);
       WriteFile(SavedData::SAVED_DATA_FILE, damages[(2 * round + damage) % damages.size()]);
       Restart();
-      expect_every_key(round + 1, when);
+      expectEveryKey(round + 1, when);
       EXPECT_NE(StoredValue(SavedData::SAVED_DATA_FILE_BACKUP, "player_id"), "<unreadable>") << when;
       EXPECT_EQ(StoredValue(SavedData::SAVED_DATA_FILE, "key_" + std::to_string(round)), std::to_string(round))
           << when;
@@ -210,7 +210,7 @@ TEST_F(SavedDataTest, DamagingTheMainFileTwiceInARowLosesNoBackupAndNoKey) {
   ASSERT_TRUE(engine::Files::Remove(File(engine::PreferenceStore::kFileName)));
   WriteFile(SavedData::SAVED_DATA_FILE, "damaged once more");
   Restart();
-  expect_every_key(kRounds, "from the backup alone");
+  expectEveryKey(kRounds, "from the backup alone");
 }
 
 TEST_F(SavedDataRecoveryTest, AMovedDataFolderIsReported) {

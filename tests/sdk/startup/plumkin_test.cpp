@@ -44,7 +44,7 @@ class PlumkinTest : public AdsTest {
 };
 
 TEST_F(PlumkinTest, ASecondStartUpObjectRemovesItselfAndTheServicesStartOnce) {
-  const std::int32_t sessions_before = SavedData::state().session_num;
+  const std::int32_t sessionsBefore = SavedData::state().session_num;
   Plumkin* first = Place();
   Frame();
   Plumkin* second = Place();
@@ -53,12 +53,12 @@ TEST_F(PlumkinTest, ASecondStartUpObjectRemovesItselfAndTheServicesStartOnce) {
   EXPECT_FALSE(secondRef);
   EXPECT_EQ(Plumkin::instance.get(), first);
   EXPECT_EQ(LogLines("Bundle ID: "), 1u);
-  EXPECT_EQ(SavedData::state().session_num, sessions_before + 1);
+  EXPECT_EQ(SavedData::state().session_num, sessionsBefore + 1);
   EXPECT_EQ(AdServices::state, AdServices::STATE_LOADING_CONFIG);
   EXPECT_EQ(SentStartingWith("https://collect.test/collect").size(), 0u);  // queued until configured
-  std::size_t loader_views = 0;
-  for (const URLStackItem& hit : *GoogleAnalytics::url_stack) loader_views += hit.url.find("cd=Loader") != std::string::npos;
-  EXPECT_EQ(loader_views, 1u);
+  std::size_t loaderViews = 0;
+  for (const URLStackItem& hit : *GoogleAnalytics::url_stack) loaderViews += hit.url.find("cd=Loader") != std::string::npos;
+  EXPECT_EQ(loaderViews, 1u);
 }
 
 TEST_F(PlumkinTest, QuittingOrPausingRightAfterAWriteStillStoresIt) {

@@ -11,7 +11,7 @@
 
 namespace engine {
 
-// A transport for tests and offline runs: answers from stubs at once, or holds requests until a
+// A transport for tests: answers from stubs at once, or holds requests until a
 // test answers them. Safe to answer from another thread.
 class FakeHttpTransport final : public HttpTransport {
  public:

@@ -1,4 +1,4 @@
-#include "engine/platform/fake_http_transport.h"
+#include "tests/support/fake_http_transport.h"
 
 namespace engine {
 

@@ -15,7 +15,9 @@ namespace game {
 
 enum class ResourceTypes : std::int32_t { wood = 0, metal = 1, rail = 2, diamond = 3, sand = 4, glass = 5, mushroomFood = 6 };
 
-std::span<const std::string_view> EnumNames(ResourceTypes);
+inline constexpr std::array<std::string_view, 7> kResourceTypesNames = {"wood", "metal", "rail",        "diamond",
+                                                                        "sand", "glass", "mushroomFood"};
+inline std::span<const std::string_view> EnumNames(ResourceTypes) { return kResourceTypesNames; }
 std::string_view ToString(ResourceTypes kind);
 
 // Reading a kind that a count map does not hold: the level data is missing that kind.
@@ -33,8 +35,8 @@ class ResourceCountMap {
     ResourceTypes resourceType = ResourceTypes::wood;
     std::int32_t count = 0;
     void Fields(engine::FieldVisitor& v) {
-      v.Field("resourceType", resourceType);
-      v.Field("count", count);
+      RB_FIELD(v, resourceType);
+      RB_FIELD(v, count);
     }
     friend bool operator==(const Entry&, const Entry&) = default;
   };

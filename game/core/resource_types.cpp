@@ -1,18 +1,12 @@
-#include "game/world/resource_types.h"
+#include "game/core/resource_types.h"
 
 #include <algorithm>
 #include <numeric>
 
 namespace game {
-namespace {
-constexpr std::array<std::string_view, 7> kNames = {"wood", "metal", "rail", "diamond", "sand", "glass", "mushroomFood"};
-}
-
-std::span<const std::string_view> EnumNames(ResourceTypes) { return kNames; }
-
 std::string_view ToString(ResourceTypes kind) {
   const auto i = static_cast<std::size_t>(kind);
-  return i < kNames.size() ? kNames[i] : std::string_view("unknown");
+  return i < kResourceTypesNames.size() ? kResourceTypesNames[i] : std::string_view("unknown");
 }
 
 MissingResourceKind::MissingResourceKind(ResourceTypes kind)
