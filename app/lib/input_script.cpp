@@ -73,8 +73,9 @@ std::optional<InputScript> ParseInputScript(const std::string& text, const std::
   auto actions = doc.is_object() ? doc.find("actions") : doc.end();
   if (!doc.is_object() || actions == doc.end() || !actions->is_array()) {
     engine::SetError(error, source + ": expected a JSON object with an \"actions\" list, got " +
-            (doc.is_object() ? (actions == doc.end() ? "no \"actions\"" : "\"actions\": " + fv::Describe(*actions))
-                             : fv::Describe(doc)));
+                                (doc.is_object() ? (actions == doc.end() ? "no \"actions\""
+                                                                         : "\"actions\": " + fv::Describe(*actions))
+                                                 : fv::Describe(doc)));
     return std::nullopt;
   }
   InputScript script;

@@ -92,8 +92,9 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowOptions& options, std::st
   };
   if (SDL_InitSubSystem(kSubsystems) != 0) return fail("cannot start the video system");
   if (DrawsNowhere(SDL_GetCurrentVideoDriver()) && !DriverRequested()) {
-    engine::SetError(error, std::string("no display found (DISPLAY and WAYLAND_DISPLAY reach no screen); SDL chose its '") +
-               SDL_GetCurrentVideoDriver() + "' driver, which shows nothing)");
+    engine::SetError(error,
+                     std::string("no display found (DISPLAY and WAYLAND_DISPLAY reach no screen); SDL chose its '") +
+                         SDL_GetCurrentVideoDriver() + "' driver, which shows nothing)");
     SDL_QuitSubSystem(kSubsystems);
     return nullptr;
   }

@@ -57,7 +57,8 @@ std::size_t TooDeepAt(std::string_view text, int limit) {
 
 bool JsonText::Parse(std::string_view text, const std::string& file, Json& out, std::string* error) {
   if (auto deep = TooDeepAt(text, kMaxJsonDepth); deep != std::string_view::npos) {
-    engine::SetError(error, At(file, text, deep) + "arrays and objects are nested more than " + std::to_string(kMaxJsonDepth) + " deep");
+    engine::SetError(error, At(file, text, deep) + "arrays and objects are nested more than " +
+                                std::to_string(kMaxJsonDepth) + " deep");
     return false;
   }
   try {

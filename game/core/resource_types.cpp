@@ -41,7 +41,8 @@ void ResourceCountMap::Set(ResourceTypes kind, std::int32_t count) {
 }
 
 std::int32_t ResourceCountMap::Sum() const {
-  return std::accumulate(entries_.begin(), entries_.end(), 0, [](std::int32_t s, const Entry& e) { return s + e.count; });
+  return std::accumulate(entries_.begin(), entries_.end(), 0,
+                         [](std::int32_t s, const Entry& e) { return s + e.count; });
 }
 
 }  // namespace game

@@ -13,7 +13,15 @@
 
 namespace game {
 
-enum class ResourceTypes : std::int32_t { wood = 0, metal = 1, rail = 2, diamond = 3, sand = 4, glass = 5, mushroomFood = 6 };
+enum class ResourceTypes : std::int32_t {
+  wood = 0,
+  metal = 1,
+  rail = 2,
+  diamond = 3,
+  sand = 4,
+  glass = 5,
+  mushroomFood = 6
+};
 
 inline constexpr std::array<std::string_view, 7> kResourceTypesNames = {"wood", "metal", "rail",        "diamond",
                                                                         "sand", "glass", "mushroomFood"};

@@ -27,7 +27,7 @@ class Timer : public MonoSingleton<Timer> {
   engine::Ref<engine::GameObject> bigArm;
   engine::Ref<engine::Text> dayCounter;  // days left
   std::vector<engine::Ref<TweenAnimator>> questAnimators;  // the side-quest panel
-  bool gameStarted = false;  // the clock is running
+  bool gameStarted = false;                                // the clock is running
   DayClock clock;              // gameDays, dayLenghInSeconds, currentDay, currentDayTime
 
   // run-time:

@@ -3,9 +3,8 @@
 #include <algorithm>
 #include <fstream>
 #include <iterator>
-#include <set>
-
 #include <nlohmann/json.hpp>
+#include <set>
 
 #include "engine/core/error.h"
 #include "engine/core/random.h"
@@ -203,7 +202,8 @@ std::optional<ItemTabManager> ItemTabManager::LoadFile(const std::filesystem::pa
   }
   const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   auto catalogue = Parse(text, error);
-  if (!catalogue) if (error) error->insert(0, file.string() + ": ");
+  if (!catalogue)
+    if (error) error->insert(0, file.string() + ": ");
   return catalogue;
 }
 
@@ -258,8 +258,8 @@ std::optional<ItemTabManager> ItemTabManager::Parse(std::string_view text, std::
             return std::nullopt;
           }
           if (previous && PreviousLevelID(id, item->level) != previous->itemID) {
-            engine::SetError(error, "item \"" + id + "\": level " + std::to_string(level) + " must lead back to \"" + previous->itemID +
-                    "\" by the ID rule");
+            engine::SetError(error, "item \"" + id + "\": level " + std::to_string(level) + " must lead back to \"" +
+                                        previous->itemID + "\" by the ID rule");
             return std::nullopt;
           }
           if (previous) previous->nextItemLevel = item.get();

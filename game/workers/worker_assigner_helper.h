@@ -15,7 +15,7 @@ class WorkerAssignerHelper : public engine::Component {
   RB_COMPONENT(WorkerAssignerHelper)
 
  public:
-  engine::Ref<engine::RectTransform> target;          // the marker's rectangle
+  engine::Ref<engine::RectTransform> target;  // the marker's rectangle
   engine::Vec2 offset{-33, 133};
 
   // run-time:

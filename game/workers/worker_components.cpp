@@ -2,6 +2,7 @@
 
 #include "engine/core/component_registry.h"
 #include "game/presentation/camera_fitter.h"
+#include "game/workers/special_workers.h"
 #include "game/workers/worker.h"
 #include "game/workers/worker_assigner.h"
 #include "game/workers/worker_assigner_helper.h"
@@ -9,7 +10,6 @@
 #include "game/workers/worker_pathfinder.h"
 #include "game/workers/worker_position_assigner.h"
 #include "game/workers/worker_selector.h"
-#include "game/workers/special_workers.h"
 #include "game/workers/worker_status.h"
 #include "game/world/station_manager.h"
 

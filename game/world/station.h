@@ -102,7 +102,8 @@ class Station : public engine::Component {
   bool HasPlannedTrack() const;
 };
 
-inline constexpr std::array<std::string_view, 5> kStationTypeNames = {"basic", "resourceGathering", "advancedResource", "objective", "waterStation"};
+inline constexpr std::array<std::string_view, 5> kStationTypeNames = {"basic", "resourceGathering", "advancedResource",
+                                                                      "objective", "waterStation"};
 inline std::span<const std::string_view> EnumNames(Station::StationType) { return kStationTypeNames; }
 
 }  // namespace game

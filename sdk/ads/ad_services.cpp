@@ -113,7 +113,9 @@ void AdServices::Update() {
         ReadAppConfig();
       }
       break;
-    case STATE_ENABLED: LoadLoop(frameTime); break;
+    case STATE_ENABLED:
+      LoadLoop(frameTime);
+      break;
     case STATE_SHOWING_AD:
       if (values_.active_service && values_.active_service->state != AdService::STATE_SHOWING_AD) FinishShow();
       break;

@@ -93,7 +93,7 @@ class SceneFPSTracker : public engine::Component {
 
  private:
   void ResetCounters();
-  double beginIn_ = -1;      // seconds until BeginMeasuring; negative: not scheduled
+  double beginIn_ = -1;     // seconds until BeginMeasuring; negative: not scheduled
   double hideTextIn_ = -1;  // seconds until the debug text goes
 };
 

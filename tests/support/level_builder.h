@@ -24,12 +24,12 @@
 #include "game/projects/railroad_project.h"
 #include "game/projects/track.h"
 #include "game/projects/track_controller.h"
-#include "game/world/shortcut_controller.h"
 #include "game/workers/worker.h"
 #include "game/workers/worker_assigner.h"
 #include "game/workers/worker_manager.h"
 #include "game/workers/worker_pathfinder.h"
 #include "game/world/resource_manager.h"
+#include "game/world/shortcut_controller.h"
 #include "game/world/station.h"
 #include "game/world/station_canvas.h"
 #include "game/world/station_manager.h"
@@ -184,7 +184,8 @@ class LevelBuilder {
 
   // A worker with a path agent and, hidden, a carried token, a rail cart and a work tool.
   template <class W = game::Worker>
-  W* AddWorker(const std::string& name, engine::Vec3 at, float moveSpeed = 5, std::optional<float> rideSpeed = std::nullopt) {
+  W* AddWorker(const std::string& name, engine::Vec3 at, float moveSpeed = 5,
+               std::optional<float> rideSpeed = std::nullopt) {
     engine::GameObject* object = engine::CreateGameObject(name);
     object->transform().localPosition = at;
     auto* agent = object->AddComponent<game::WorkerPathfinder>();
@@ -279,7 +280,8 @@ class CodeLevel {
     roster = builder_.Roster();
   }
 
-  Station* AddStation(const std::string& name, engine::Vec2 at, std::vector<engine::Vec2> workingPositions = {{0, -0.5f}}) {
+  Station* AddStation(const std::string& name, engine::Vec2 at,
+                      std::vector<engine::Vec2> workingPositions = {{0, -0.5f}}) {
     engine::CreationBatch batch;
     return builder_.AddStation(name, at, testing_support::StationOptions::Bare(std::move(workingPositions))).station;
   }

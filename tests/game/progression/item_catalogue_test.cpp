@@ -221,7 +221,8 @@ namespace {
 
 TEST(ShippedCatalogueTest, LoadsWithEverySpecialLine) {
   std::string error;
-  const auto catalogue = ItemTabManager::LoadFile(std::filesystem::path(RB_SOURCE_DATA_DIR) / "items" / "items.json", &error);
+  const auto catalogue =
+      ItemTabManager::LoadFile(std::filesystem::path(RB_SOURCE_DATA_DIR) / "items" / "items.json", &error);
   ASSERT_TRUE(catalogue) << error;
   EXPECT_EQ(catalogue->itemSelectionTabs[ItemTabManager::kWorkers].currentlyUsingItems.size(), 8u);
   EXPECT_EQ(catalogue->itemSelectionTabs[ItemTabManager::kTrains].currentlyUsingItems.size(), 3u);

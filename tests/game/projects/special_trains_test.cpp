@@ -1,7 +1,8 @@
+#include "game/projects/special_trains.h"
+
 #include <gtest/gtest.h>
 
 #include "game/projects/project.h"
-#include "game/projects/special_trains.h"
 #include "game/world/player_money.h"
 #include "tests/support/level_builder.h"
 

@@ -220,12 +220,21 @@ TEST_F(TrackControllerTest, RouteGraphsAreRebuiltOnlyWhenTheirNetworkChanges) {
       {"a track is started: still unbuilt", [&] { bc->startedBuilding = true; }, false, "none"},
       {"a track is built", [&] { bc->TrackBuilt(); }, true, "ABC"},
       {"a track gets longer", [&] { ab->length = 5; }, true, "ABC"},
-      {"a track is added", [&] { added = level.AddTrack(S('A'), S('C'), 2, false); added->trackBuilt = true; }, true,
-       "AC"},
+      {"a track is added",
+       [&] {
+         added = level.AddTrack(S('A'), S('C'), 2, false);
+         added->trackBuilt = true;
+       },
+       true, "AC"},
       {"a station leaves the list", [&] { stations->allStations.erase(stations->allStations.begin() + 2); }, true,
        "none"},
       {"the station comes back", [&] { stations->allStations.emplace_back(S('C')); }, true, "AC"},
-      {"a track is destroyed", [&] { engine::Destroy(added->gameObject()); RunFrames(runtime, 1); }, true, "ABC"},
+      {"a track is destroyed",
+       [&] {
+         engine::Destroy(added->gameObject());
+         RunFrames(runtime, 1);
+       },
+       true, "ABC"},
       {"a track end moves", [&] { tracks->ReplaceStationWithAnother(S('C'), S('D')); }, true, "none"},
   };
   for (const Change& change : changes) {

@@ -138,7 +138,8 @@ TEST_F(DragTest, HoldingAStationPicksItsWorkersInTurnAndDroppingMovesThemInPickO
   EXPECT_EQ(Count(a), "1");
   EXPECT_EQ(Count(b), "2");
   EXPECT_TRUE(first->workerSelector->selectionImage->enabled());
-  EXPECT_TRUE(RunUntil([&] { return first->currentState == State::working && second->currentState == State::working; }));
+  EXPECT_TRUE(
+      RunUntil([&] { return first->currentState == State::working && second->currentState == State::working; }));
 }
 
 TEST_F(DragTest, APressedWorkerIsDraggedAloneAndSnapsToTheLastStationEntered) {

@@ -156,8 +156,8 @@ class AppConfigTest : public ::testing::Test {
   }
   void InstallPackedCopy() {
     const char* dataDir = std::getenv("RB_DATA_DIR");
-    std::filesystem::path shipped = std::filesystem::path(dataDir ? dataDir : RB_SOURCE_DATA_DIR) / "config" /
-                                    AppConfig::CONFIG_FILE_NAME_ANDROID;
+    std::filesystem::path shipped =
+        std::filesystem::path(dataDir ? dataDir : RB_SOURCE_DATA_DIR) / "config" / AppConfig::CONFIG_FILE_NAME_ANDROID;
     ASSERT_TRUE(engine::Files::CreateDirectories(assets_.path() / "config"));
     ASSERT_TRUE(engine::Files::Copy(shipped, AppConfig::PackedConfigPath()));
   }

@@ -57,7 +57,8 @@ TEST_F(PlumkinTest, ASecondStartUpObjectRemovesItselfAndTheServicesStartOnce) {
   EXPECT_EQ(AdServices::state, AdServices::STATE_LOADING_CONFIG);
   EXPECT_EQ(SentStartingWith("https://collect.test/collect").size(), 0u);  // queued until configured
   std::size_t loaderViews = 0;
-  for (const URLStackItem& hit : *GoogleAnalytics::url_stack) loaderViews += hit.url.find("cd=Loader") != std::string::npos;
+  for (const URLStackItem& hit : *GoogleAnalytics::url_stack)
+    loaderViews += hit.url.find("cd=Loader") != std::string::npos;
   EXPECT_EQ(loaderViews, 1u);
 }
 
