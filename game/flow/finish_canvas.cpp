@@ -204,14 +204,14 @@ void HomeButton::PanelClosed() {
 
 void HomeButton::ReturnToMainMenu() { SceneFlow::LoadLevelMap(); }
 
-bool HomeButton::RequestPause() {
+bool HomeButton::OnBack() {
   if (auto* finish = FinishCanvas::instance(); finish && finish->finished()) return false;
-  for (HomeButton* button : engine::FindObjectsOfType<HomeButton>()) {
-    if (!button->isActiveAndEnabled() || button->panelOpen()) continue;
-    button->PanelOpened();
-    return true;
+  if (open_) {
+    PanelClosed();
+  } else {
+    PanelOpened();
   }
-  return false;
+  return true;
 }
 
 }  // namespace game

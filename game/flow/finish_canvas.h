@@ -6,6 +6,7 @@
 
 #include "engine/core/object.h"
 #include "engine/core/routine.h"
+#include "engine/input/back_handler.h"
 #include "game/core/mono_singleton.h"
 #include "game/flow/finish_latch.h"
 
@@ -74,7 +75,7 @@ class FinishCanvas : public MonoSingleton<FinishCanvas> {
 
 // The home button and its pause panel: the level pauses once the panel is open, resumes when it
 // closes, and the panel can leave for the level map.
-class HomeButton : public engine::Component {
+class HomeButton : public engine::Component, public engine::BackHandler {
   RB_COMPONENT(HomeButton)
 
  public:
@@ -92,9 +93,9 @@ class HomeButton : public engine::Component {
   void ReturnToMainMenu();
   bool panelOpen() const { return open_; }
 
-  // For front ends (a key, a system back button): opens the active level's pause panel. False
-  // when there is no panel to open (no home button, already open, or the level has finished).
-  static bool RequestPause();
+  // "Back" (Escape, a phone's back button) opens the pause panel, and closes it again when it is
+  // open. A finished level does not take it, so the front end may leave the game from there.
+  bool OnBack() override;
 
  private:
   bool open_ = false;

@@ -2,6 +2,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
+#include "engine/input/back_handler.h"
 #include "engine/ui/text.h"
 #include "game/flow/finish_canvas.h"
 #include "game/flow/game_objective.h"
@@ -226,12 +227,11 @@ TEST_F(FinishCanvasTest, ThePausePanelFreezesTheLevelOnceOpenAndResumesOnClose) 
     home->cover = engine::CreateGameObject("Cover", &home->transform());
   }
   Tick();
-  ASSERT_TRUE(HomeButton::RequestPause());
-  EXPECT_FALSE(HomeButton::RequestPause());  // already open
+  ASSERT_TRUE(engine::SendBack());           // Escape opens the panel
   EXPECT_EQ(engine::Time::timeScale, 1.f);   // still opening
   Seconds(0.4);
   EXPECT_EQ(engine::Time::timeScale, 0.f);
-  home->PanelClosed();
+  ASSERT_TRUE(engine::SendBack());           // and closes it again
   EXPECT_EQ(engine::Time::timeScale, 1.f);
   EXPECT_FALSE(home->cover->activeSelf());
 
@@ -241,7 +241,7 @@ TEST_F(FinishCanvasTest, ThePausePanelFreezesTheLevelOnceOpenAndResumesOnClose) 
   EXPECT_EQ(engine::Time::timeScale, 1.f);
 
   finish->DisplayLost();
-  EXPECT_FALSE(HomeButton::RequestPause());
+  EXPECT_FALSE(engine::SendBack());  // the front end may leave the game from a finished level
   home->PanelOpened();
   home->PanelClosed();
   EXPECT_EQ(engine::Time::timeScale, 0.f);  // a finished level stays frozen
