@@ -21,6 +21,7 @@
 #include "game/workers/worker_components.h"
 #include "game/world/station_canvas.h"
 #include "game/world/world_components.h"
+#include "sdk/ads/network_wrappers.h"
 #include "sdk/ads/sandbox_ads.h"
 #include "sdk/analytics/fps_tracker.h"
 #include "sdk/analytics/google_analytics.h"
@@ -58,7 +59,8 @@ void RegisterAllComponents() {
   Plumkin::RegisterStartupComponents();
   Plumkin::RegisterAdsComponents();
   Plumkin::RegisterFpsComponents();
-  // The desktop build's only ad network.
+  // The outside networks over their stand-ins, and the desktop's sandbox network.
+  Plumkin::RegisterNetworkWrappers();
   Plumkin::SandboxAdsWrapper::Register();
 }
 
