@@ -214,6 +214,8 @@ Station* StationManager::SwitchStations(const std::string& specialStationObj, St
     return nullptr;
   }
   copy->transform().localScale = old.localScale;
+  // The special keeps the place's name, so paths naming the station (scripts, look-ups) still work.
+  copy->SetName(stationToReplace->gameObject()->name());
   Station* newStation = copy->GetComponent<Station>();
   if (!newStation) {
     engine::Log::Error("StationManager: template '" + specialStationObj + "' has no Station");

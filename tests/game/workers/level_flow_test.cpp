@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "game/workers/special_workers.h"
 #include "tests/game/workers/worker_level.h"
 #include "tests/game/workers/worker_templates.h"
 
@@ -87,6 +88,67 @@ TEST_F(LevelFlowTest, TwoWorkersDeliverTheCostTheStationPaysAndTheyBuildIt) {
     EXPECT_EQ(worker->currentState, State::working);
     EXPECT_FALSE(worker->workAnimation->activeSelf());  // nothing left to build
   }
+}
+
+// Specials that change how units travel (the strongman's second unit, the runner's pace, the
+// entertainer's and manager's boosts) work beside ordinary workers on two queued projects: every
+// unit is in a site, in a hand or paid at every frame, and nothing stays reserved or to bring.
+TEST_F(LevelFlowTest, SpecialsAmongOrdinaryWorkersKeepEveryUnitAndLeaveNoCountBehind) {
+  Ledger(t).resourcesInSite[ResourceTypes::wood] = 2;
+  Ledger(t).resourcesInSite[ResourceTypes::metal] = 1;
+  Ledger(u).resourcesInSite[ResourceTypes::wood] = 6;
+  Ledger(u).resourcesInSite[ResourceTypes::metal] = 2;
+  Tick();
+  auto* strongman = AddWorkingWorker<WorkerSStrongman>(s, {0.3f, -0.6f, 0});
+  {
+    engine::CreationBatch batch;
+    engine::GameObject* second = engine::CreateGameObject("Second", &strongman->transform());
+    auto* token = second->AddComponent<Resource>();
+    token->spriteRenderer = second->AddComponent<engine::SpriteRenderer>();
+    strongman->secondCarryResource = token;
+    second->SetActive(false);
+  }
+  auto* runner = AddWorkingWorker<WorkerSRunner>(s, {-0.3f, -0.6f, 0});
+  runner->extraMoveSpeed = 1.5f;
+  AddWorkingWorker<WorkerSEntertainer>(s, {0.6f, -0.3f, 0});
+  AddWorkingWorker<WorkerSManager>(s, {-0.6f, -0.3f, 0});
+  Project* second = AddProject(s, {{ResourceTypes::wood, 4}, {ResourceTypes::metal, 2}}, 2);
+  s->StartProject(project);
+  s->StartProject(second);
+  const auto& workers = s->stationWorkerManager->assignedWorkers;
+  ASSERT_EQ(workers.size(), 6u);
+  const std::int32_t before = InSite(Ledger(s)) + InSite(Ledger(t)) + InSite(Ledger(u));
+
+  const auto shown = [](const engine::Ref<Resource>& token) { return token && token->gameObject()->activeSelf(); };
+  bool conserved = true, strongmanCarriedTwo = false;
+  ASSERT_TRUE(RunUntil([&] {
+    std::int32_t inHands = 0;
+    for (const auto& worker : workers) inHands += shown(worker->carryResource) ? 1 : 0;
+    const bool two = shown(strongman->carryResource) && shown(strongman->secondCarryResource);
+    strongmanCarriedTwo |= two;
+    inHands += shown(strongman->secondCarryResource) ? 1 : 0;
+    const std::int32_t paid = (project->resourcesPaid ? 4 : 0) + (second->resourcesPaid ? 6 : 0);
+    conserved &= InSite(Ledger(s)) + InSite(Ledger(t)) + InSite(Ledger(u)) + inHands + paid == before;
+    return project->projectCompleted && second->projectCompleted;
+  }, 60 * 120));
+
+  EXPECT_TRUE(conserved);
+  EXPECT_TRUE(strongmanCarriedTwo);
+  EXPECT_EQ(roster->resourcesCarried, 10);
+  EXPECT_EQ(InSite(Ledger(t)) + InSite(Ledger(u)), 1);
+  EXPECT_TRUE(s->currentProjects.empty());
+  for (Station* station : {s, t, u}) {
+    SCOPED_TRACE(station->gameObject()->name());
+    EXPECT_TRUE(AllZero(Ledger(station).reservedResources));
+    EXPECT_TRUE(AllZero(Ledger(station).neededResources));
+    EXPECT_TRUE(AllZero(Ledger(station).resourcesToBring));
+  }
+  for (const auto& worker : workers) {
+    EXPECT_FALSE(worker->removedReservedResource || worker->removedToBringResource);
+    EXPECT_FALSE(shown(worker->carryResource));
+  }
+  EXPECT_FALSE(strongman->removedReservedResourceSecond || strongman->removedToBringResourceSecond);
+  EXPECT_FALSE(shown(strongman->secondCarryResource));
 }
 
 }  // namespace

@@ -182,6 +182,7 @@ TEST_F(StationManagerTest, TheSpecialStationTakesOverTheLayoutCostsAndCapacities
   Station* bank = All().back();
   ASSERT_NE(bank, old);
   ASSERT_EQ(bank->specialID, "bank");
+  EXPECT_EQ(bank->gameObject()->name(), "B") << "scripts and look-ups still find the station by its name";
   EXPECT_EQ(bank->gameObject()->transform().parent(), &StationManager::instance()->transform());
   EXPECT_FLOAT_EQ(bank->transform().position().x, 4);
   EXPECT_FLOAT_EQ(bank->transform().position().y, 3);
