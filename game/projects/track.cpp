@@ -5,10 +5,10 @@
 #include <string>
 
 #include "engine/core/game_object.h"
+#include "engine/core/log.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/sprite_renderer.h"
-#include "engine/core/log.h"
 #include "game/projects/path_creator.h"
 #include "game/projects/rail_creator.h"
 #include "game/projects/rail_pieces.h"

@@ -49,7 +49,8 @@ class Track : public engine::Component {
   static constexpr float kPreviewAlpha = 0.35f;
 
   void Fields(engine::FieldVisitor& v) override;
-  // Takes way points from a path when none are written, then lays the rail pieces, before the first frame hides or shows them.
+  // Takes way points from a path when none are written, then lays the rail pieces, before the first frame hides or
+  // shows them.
   void Awake() override;
   void Start() override;
 

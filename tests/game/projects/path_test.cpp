@@ -154,7 +154,8 @@ TEST(PathTest, SamplingRefusesWhatWouldNeverEndOrHasNoSegments) {
       {"two points are no segment", &broken, 1},
       {"no points", &empty, 1},
   };
-  for (const Case& c : cases) EXPECT_THROW(c.path->CalculateEvenlySpacedPoints(c.spacing), std::invalid_argument) << c.what;
+  for (const Case& c : cases)
+    EXPECT_THROW(c.path->CalculateEvenlySpacedPoints(c.spacing), std::invalid_argument) << c.what;
 }
 
 }  // namespace
