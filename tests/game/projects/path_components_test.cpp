@@ -8,6 +8,7 @@
 #include "game/projects/path_creator.h"
 #include "game/projects/rail_creator.h"
 #include "game/projects/track.h"
+#include "tests/support/level_builder.h"
 
 namespace game {
 namespace {
@@ -52,6 +53,20 @@ TEST(PathComponentsTest, ATrackDrawnAsAPathTakesItsWayPointsRailsAndLengthFromIt
   EXPECT_FLOAT_EQ(track->trackSteps.back().y, 2);
   EXPECT_GT(track->length, (engine::Vec2{4, 2}).Length()) << "a bend is longer than the straight line";
   EXPECT_LT(track->length, 5.5f);
+}
+
+TEST(PathComponentsTest, APathDrawnFromTheFarEndGivesWayPointsFromTheFirstStation) {
+  engine::Runtime runtime;
+  testing_support::LevelBuilder level;
+  level.Catalogue({ResourceTypes::wood});
+  auto east = level.AddStation("East", {3, 2});
+  auto west = level.AddStation("West", {-1, 0});
+  Track* track = level.AddTrack(east.station, west.station, 1, true);
+  track->gameObject()->AddComponent<PathCreator>()->path = PathT({0, 0});  // drawn from West to East
+  level.Build();
+  ASSERT_GE(track->trackSteps.size(), 2u);
+  EXPECT_EQ(track->trackSteps.front(), (engine::Vec2{1, 0}));
+  EXPECT_EQ(track->trackSteps.back(), (engine::Vec2{-1, 0}));
 }
 
 TEST(PathComponentsTest, ABadPathOrSpacingLeavesTheRailsAsTheyWere) {
