@@ -1,7 +1,9 @@
 #include "game/projects/project_components.h"
 
 #include "engine/core/component_registry.h"
+#include "game/projects/path_creator.h"
 #include "game/projects/project.h"
+#include "game/projects/rail_creator.h"
 #include "game/projects/railroad_project.h"
 #include "game/projects/track.h"
 #include "game/projects/track_controller.h"
@@ -20,6 +22,8 @@ void RegisterProjectComponents() {
   engine::ComponentRegistry::Register<MushroomProject>();
   engine::ComponentRegistry::Register<RailroadProject>();
   engine::ComponentRegistry::Register<AqueductProject>();
+  engine::ComponentRegistry::Register<PathCreator>();
+  engine::ComponentRegistry::Register<RailCreator>();
   engine::ComponentRegistry::Register<Track>();
   engine::ComponentRegistry::Register<Aqueduct>();
   engine::ComponentRegistry::Register<TrackController>();

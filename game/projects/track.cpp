@@ -1,12 +1,18 @@
 #include "game/projects/track.h"
 
+#include <algorithm>
+#include <stdexcept>
 #include <string>
 
 #include "engine/core/game_object.h"
+#include "engine/core/log.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/sprite_renderer.h"
+#include "game/projects/path_creator.h"
+#include "game/projects/rail_creator.h"
 #include "game/projects/rail_pieces.h"
+#include "game/projects/track_steps.h"
 #include "game/world/station.h"
 
 namespace game {
@@ -33,7 +39,39 @@ void Track::Fields(engine::FieldVisitor& v) {
 }
 
 void Track::Awake() {
+  if (trackSteps.empty()) StepsFromPath();
   if (objectsAppearWithTrack.empty() && !railPieceSprite.empty()) LayPieces();
+}
+
+void Track::StepsFromPath() {
+  auto* creator = GetComponent<PathCreator>();
+  if (!creator) return;
+  const auto* rails = GetComponent<RailCreator>();
+  const float spacing = rails ? rails->spacing : railPieceSpacing;
+  const PathT& path = creator->Path();
+  std::vector<engine::Vec2> local;
+  try {
+    local = path.CalculateEvenlySpacedPoints(spacing, 1);
+  } catch (const std::invalid_argument& e) {
+    engine::Log::Error("Track " + gameObject()->name() + ": " + e.what() + "; it keeps no way points");
+    return;
+  }
+  // Samples stop short of the last anchor by less than the spacing; the way ends at the station.
+  const engine::Vec2 end = path.isClosed ? path[0] : path[path.NumPoints() - 1];
+  if ((local.back() - end).Length() > 1e-4f) local.push_back(end);
+  std::vector<engine::Vec2> steps;
+  for (const engine::Vec2 p : local) {
+    const engine::Vec3 world = transform().TransformPoint({p.x, p.y, 0});
+    steps.push_back({world.x, world.y});
+  }
+  // Way points run from connectedSite0; a path drawn the other way round is read backwards.
+  if (connectedSite0 && connectedSite1) {
+    const engine::Vec3 a = connectedSite0->transform().position(), b = connectedSite1->transform().position();
+    const auto distance = [](engine::Vec2 p, engine::Vec3 q) { return (p - engine::Vec2{q.x, q.y}).Length(); };
+    if (distance(steps.front(), a) > distance(steps.front(), b)) std::reverse(steps.begin(), steps.end());
+  }
+  trackSteps = std::move(steps);
+  length = TrackStepsLength(trackSteps);
 }
 
 std::vector<engine::Vec2> Track::PieceLine() const {

@@ -49,7 +49,8 @@ class Track : public engine::Component {
   static constexpr float kPreviewAlpha = 0.35f;
 
   void Fields(engine::FieldVisitor& v) override;
-  // Lays the rail pieces, before the first frame hides or shows them.
+  // Takes way points from a path when none are written, then lays the rail pieces, before the first frame hides or
+  // shows them.
   void Awake() override;
   void Start() override;
 
@@ -68,6 +69,9 @@ class Track : public engine::Component {
 
  private:
   void SetDecorationAlpha(float alpha);
+  // A track drawn as a path (a PathCreator beside it) takes its way points, sampled like its
+  // rails, and its length from the path.
+  void StepsFromPath();
   // The line pieces are laid on, in the track's own space: its way points, else its drawn line,
   // else straight from station to station.
   std::vector<engine::Vec2> PieceLine() const;
