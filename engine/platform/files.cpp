@@ -117,7 +117,7 @@ std::optional<std::string> Files::ReadText(const fs::path& path) {
   return text;
 }
 
-bool Files::WriteAtomic(const fs::path& path, std::string_view content) {
+bool Files::WriteAtomic(const fs::path& path, std::string_view content, FolderFlush folderFlush) {
   if (path.filename().empty()) return false;
   fs::path temporary;
   FileDescriptor fd = CreateUniqueBeside(path, temporary);
@@ -130,7 +130,7 @@ bool Files::WriteAtomic(const fs::path& path, std::string_view content) {
   }
   // The new content is in place from here on; a folder that cannot be synced only weakens
   // durability across a power cut, so it is reported but does not undo the write.
-  if (!SyncFolder(FolderOf(path))) {
+  if (folderFlush == FolderFlush::Now && !SyncFolder(FolderOf(path))) {
     Log::Warning("Could not sync the folder of " + path.string() + ": " + std::strerror(errno));
   }
   return true;

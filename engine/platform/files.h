@@ -28,7 +28,11 @@ class Files {
   // the new content, never a mix: the text goes to a unique temporary file beside the target, is
   // flushed to disk, renamed over the target, and the folder is synced. On failure the temporary
   // file is removed, the old file is untouched and the result is false. The folder must exist.
-  static bool WriteAtomic(const std::filesystem::path& path, std::string_view content);
+  // `FolderFlush::Later` leaves the folder's flush to a rename that follows in the same folder and
+  // syncs it (Replace, Copy): one flush then makes both renames durable.
+  enum class FolderFlush { Now, Later };
+  static bool WriteAtomic(const std::filesystem::path& path, std::string_view content,
+                          FolderFlush folderFlush = FolderFlush::Now);
 
   // Promotes `source` to `destination` in one rename. When `backup` is given and `destination`
   // exists, the old destination is kept as `backup` (replacing an earlier one) first, so that

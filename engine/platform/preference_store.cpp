@@ -1,5 +1,6 @@
 #include "engine/platform/preference_store.h"
 
+#include <algorithm>
 #include <charconv>
 #include <map>
 #include <mutex>
@@ -147,20 +148,59 @@ void PreferenceStore::DeleteAll() {
   });
 }
 
+namespace {
+
+// A JSON string as the library writes it. Plain printable ASCII, what nearly every key and value
+// is, needs no escaping and skips the library's serializer and its copy of the text.
+void AppendJsonString(std::string& out, const std::string& text) {
+  const bool plain = std::all_of(text.begin(), text.end(), [](char ch) {
+    const auto c = static_cast<unsigned char>(ch);
+    return c >= 0x20 && c < 0x7f && c != '"' && c != '\\';
+  });
+  if (!plain) {
+    // Text that is not valid UTF-8 is written with replacement characters rather than refused.
+    out += nlohmann::json(text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    return;
+  }
+  out.push_back('"');
+  out += text;
+  out.push_back('"');
+}
+
+}  // namespace
+
+// The same bytes as the library's dump with an indent of one tab, without building a document.
+std::string PreferenceStore::Encode(const std::map<std::string, std::string>& values) {
+  std::string text;
+  if (values.empty()) return "{}\n";
+  std::size_t size = 4;
+  for (const auto& [key, value] : values) size += key.size() + value.size() + 8;
+  text.reserve(size);
+  text += "{\n";
+  bool first = true;
+  for (const auto& [key, value] : values) {
+    if (!first) text += ",\n";
+    first = false;
+    text.push_back('\t');
+    AppendJsonString(text, key);
+    text += ": ";
+    AppendJsonString(text, value);
+  }
+  text += "\n}\n";
+  return text;
+}
+
 bool PreferenceStore::Save() {
   PreferenceState& state = State();
   std::lock_guard lock(state.mutex);
   if (!state.loaded || !state.dirty) return true;
   std::string text;
   try {
-    nlohmann::json document(state.values);
-    // Text that is not valid UTF-8 is written with replacement characters rather than refused.
-    text = document.dump(1, '\t', false, nlohmann::json::error_handler_t::replace);
+    text = Encode(state.values);
   } catch (const std::exception& error) {
     Log::Warning(std::string("Could not encode preferences: ") + error.what());
     return false;
   }
-  text.push_back('\n');
   Files::CreateDirectories(state.file.parent_path());
   if (!Files::WriteAtomic(state.file, text)) {
     Log::Warning("Could not write preferences to " + state.file.string());

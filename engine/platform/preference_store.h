@@ -42,6 +42,10 @@ class PreferenceStore {
   static std::filesystem::path FilePath();
   // Back to the default folder with nothing loaded; nothing is written.
   static void Reset();
+
+  // The file's text for these values: a JSON object, one tab-indented member a line, in key
+  // order, with a line feed after it. Bytes that are not UTF-8 are written as U+FFFD.
+  static std::string Encode(const std::map<std::string, std::string>& values);
 };
 
 }  // namespace engine

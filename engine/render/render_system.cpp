@@ -58,14 +58,17 @@ void RenderSystem::Remove(Renderer& renderer) {
 }
 
 void RenderSystem::RefreshHierarchyRanks() {
-  // The component order changes only when the hierarchy does; comparing it with the order the
-  // ranks came from is far cheaper than walking the hierarchy every frame.
-  const auto& order = Runtime::Current().ComponentsInOrder();
-  if (!ranksStale_ && order == rankedOrder_) return;
-  rankedOrder_ = order;
+  // The runtime's order generation grows each time it rebuilds the component order, which it
+  // does only after the hierarchy changed; ranks are renumbered only then.
+  Runtime& runtime = Runtime::Current();
+  const std::uint64_t generation = runtime.orderGeneration();
+  if (!ranksStale_ && generation == rankedGeneration_) return;
+  rankedGeneration_ = generation;
   ranksStale_ = false;
-  for (std::size_t i = 0; i < order.size(); ++i)
-    if (auto* r = dynamic_cast<Renderer*>(order[i])) r->hierarchyRank_ = static_cast<int>(i);
+  // Ranks only order renderers among themselves, so their place in the renderer list will do.
+  const auto& renderers = runtime.ComponentsOfType<Renderer>();
+  for (std::size_t i = 0; i < renderers.size(); ++i)
+    As<Renderer>(renderers[i])->hierarchyRank_ = static_cast<int>(i);
 }
 
 void RenderSystem::DrawWorld(const Camera& camera, int width, int height, DrawCommandSink& sink) {

@@ -49,7 +49,7 @@ class RenderSystem : public RuntimeSystem {
   std::vector<Renderer*> renderers_;
   std::vector<SortKey> keys_;
   std::vector<WorldPose> poses_;         // by index into renderers_, read once per frame
-  std::vector<Component*> rankedOrder_;  // the component order the ranks were taken from
+  std::uint64_t rankedGeneration_ = 0;  // the runtime's order generation the ranks were taken from
   bool ranksStale_ = true;
 };
 

@@ -14,8 +14,10 @@ void CanvasGroup::Fields(FieldVisitor& v) {
 
 GroupState GroupState::Under(const GameObject& object) const {
   GroupState s = *this;
-  for (auto* g : object.GetComponents<CanvasGroup>()) {
-    if (!g->enabled()) continue;
+  // Walked in place: the interface pass asks this of every element every frame.
+  for (const auto& c : object.components()) {
+    const auto* g = As<CanvasGroup>(c.get());
+    if (!g || !g->enabled()) continue;
     s.alpha *= std::clamp(g->alpha, 0.f, 1.f);
     s.interactable = s.interactable && g->interactable;
     s.blocksRaycasts = s.blocksRaycasts && g->blocksRaycasts;

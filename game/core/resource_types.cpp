@@ -29,6 +29,7 @@ bool ResourceCountMap::ContainsKey(ResourceTypes kind) const {
 void ResourceCountMap::Add(ResourceTypes kind, std::int32_t count) {
   if (ContainsKey(kind))
     throw std::invalid_argument("resource kind '" + std::string(ToString(kind)) + "' is listed twice");
+  Touch();
   entries_.push_back({kind, count});
 }
 
@@ -36,6 +37,7 @@ void ResourceCountMap::Set(ResourceTypes kind, std::int32_t count) {
   if (ContainsKey(kind)) {
     (*this)[kind] = count;
   } else {
+    Touch();
     entries_.push_back({kind, count});
   }
 }

@@ -51,9 +51,24 @@ class ResourceCountMap {
 
   ResourceCountMap() = default;
   ResourceCountMap(std::initializer_list<std::pair<ResourceTypes, std::int32_t>> entries);
+  ResourceCountMap(const ResourceCountMap& other) : entries_(other.entries_) { Touch(); }
+  ResourceCountMap(ResourceCountMap&& other) noexcept : entries_(std::move(other.entries_)) { Touch(); }
+  ResourceCountMap& operator=(const ResourceCountMap& other) {
+    entries_ = other.entries_;
+    Touch();
+    return *this;
+  }
+  ResourceCountMap& operator=(ResourceCountMap&& other) noexcept {
+    entries_ = std::move(other.entries_);
+    Touch();
+    return *this;
+  }
 
   std::int32_t operator[](ResourceTypes kind) const { return entries_[IndexOf(kind)].count; }
-  std::int32_t& operator[](ResourceTypes kind) { return entries_[IndexOf(kind)].count; }
+  std::int32_t& operator[](ResourceTypes kind) {
+    Touch();
+    return entries_[IndexOf(kind)].count;
+  }
   void Add(ResourceTypes kind, std::int32_t count);
   void Set(ResourceTypes kind, std::int32_t count);
   bool ContainsKey(ResourceTypes kind) const;
@@ -61,18 +76,31 @@ class ResourceCountMap {
   bool empty() const { return entries_.empty(); }
   std::int32_t Sum() const;
 
-  auto begin() const { return entries_.begin(); }
-  auto end() const { return entries_.end(); }
-  auto begin() { return entries_.begin(); }
+  auto begin() const { return entries_.cbegin(); }
+  auto end() const { return entries_.cend(); }
+  auto begin() {
+    Touch();
+    return entries_.begin();
+  }
   auto end() { return entries_.end(); }
 
   // The authored form: a list of {resourceType, count} records.
-  std::vector<Entry>& entries() { return entries_; }
-  friend bool operator==(const ResourceCountMap&, const ResourceCountMap&) = default;
+  std::vector<Entry>& entries() {
+    Touch();
+    return entries_;
+  }
+  friend bool operator==(const ResourceCountMap& a, const ResourceCountMap& b) { return a.entries_ == b.entries_; }
+
+  // Grows with every access that may change any count map, so a cache drawn from counts can tell
+  // when it may be out of date without watching each map.
+  static std::uint64_t WriteGeneration() { return writeGeneration_; }
 
  private:
   std::size_t IndexOf(ResourceTypes kind) const;
+  static void Touch() { ++writeGeneration_; }
+
   std::vector<Entry> entries_;
+  static inline std::uint64_t writeGeneration_ = 0;
 };
 
 }  // namespace game

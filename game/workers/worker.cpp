@@ -143,7 +143,8 @@ bool Worker::TryToBringNeededResource() {
   if (currentState != WorkerState::working) return false;
   auto* own = LedgerOf(assignedStation.get());
   if (!own) return false;
-  for (const auto& entry : own->resourcesToBring) {
+  const ResourceCountMap& toBring = own->resourcesToBring;  // read only: writes would drop the spare index
+  for (const auto& entry : toBring) {
     if (entry.count <= 0) continue;
     if (Station* source = FindStationWithNeededResource(entry.resourceType)) {
       ReserveResource(entry, source);
@@ -159,9 +160,10 @@ Station* Worker::FindStationWithNeededResource(ResourceTypes resource) const {
   const engine::Vec3 here = transform().position();
   Station* best = nullptr;
   float bestDistance = std::numeric_limits<float>::infinity();
-  for (const auto& ref : stations->allStations) {
-    Station* station = ref.get();
-    if (!station || station == assignedStation.get()) continue;
+  // Only stations with a unit to spare can be chosen; they come in list order, so ties still go
+  // to the earlier one.
+  for (Station* station : stations->StationsWithSpare(resource)) {
+    if (station == assignedStation.get()) continue;
     auto* ledger = LedgerOf(station);
     if (!ledger || !ledger->HasUnusedResource(resource)) continue;
     const float distance = PlaneDistance(here, station->transform().position());

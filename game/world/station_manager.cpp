@@ -74,6 +74,7 @@ engine::GameObject* ObjectOf(const engine::Component* component) { return compon
 }  // namespace
 
 void StationManager::Fields(engine::FieldVisitor& v) {
+  spareKey_ = {};  // the list may be read in anew
   RB_FIELD(v, allStations);
   RB_FIELD(v, cover);
   RB_FIELD(v, multiworkerUsed);
@@ -305,8 +306,45 @@ void StationManager::CopyAqueductProject(Station* stationToReplace, Station* new
   CopyCost(stationToReplace->aqueductProject.get(), to);
 }
 
+bool StationManager::SpareListHolds(const SpareList& list) const {
+  if (!list.built) return false;
+  for (std::size_t i = 0; i < list.places.size(); ++i)
+    if (allStations[list.places[i]].get() != list.stations[i]) return false;
+  return true;
+}
+
+const std::vector<Station*>& StationManager::StationsWithSpare(ResourceTypes kind) {
+  const SpareKey key{engine::Time::frameCount, ResourceCountMap::WriteGeneration(), allStations.size()};
+  if (key != spareKey_) {
+    spareKey_ = key;
+    for (SpareList& list : spare_) list.built = false;
+  }
+  const auto k = static_cast<std::size_t>(kind);
+  if (k >= spare_.size()) spare_.resize(k + 1);
+  SpareList& list = spare_[k];
+  if (SpareListHolds(list)) return list.stations;
+  list.places.clear();
+  list.stations.clear();
+  for (std::size_t i = 0; i < allStations.size(); ++i) {
+    Station* station = allStations[i].get();
+    const StationResourceManager* ledger = station ? station->stationResourceManager.get() : nullptr;
+    if (!ledger) continue;
+    bool spare = true;  // a ledger without the kind stays listed, so that the asker sees the error
+    try {
+      spare = ledger->HasUnusedResource(kind);
+    } catch (const MissingResourceKind&) {
+    }
+    if (!spare) continue;
+    list.places.push_back(i);
+    list.stations.push_back(station);
+  }
+  list.built = true;
+  return list.stations;
+}
+
 void StationManager::ReplaceInAllManagers(Station* stationToReplace, Station* newStation) {
   std::erase_if(allStations, [stationToReplace](const engine::Ref<Station>& s) { return s == stationToReplace; });
+  spareKey_ = {};
   allStations.emplace_back(newStation);
   if (auto* tracks = TrackController::instance()) tracks->ReplaceStationWithAnother(stationToReplace, newStation);
   if (auto* shortcuts = ShortcutController::instance()) shortcuts->ReplaceStation(stationToReplace, newStation);

@@ -8,6 +8,7 @@
 #include "engine/core/math.h"
 #include "engine/core/object.h"
 #include "game/core/mono_singleton.h"
+#include "game/core/resource_types.h"
 
 namespace engine {
 class GameObject;
@@ -46,6 +47,11 @@ class StationManager : public MonoSingleton<StationManager> {
   bool GatheringWorkers() const;
   Station* GetRandomStation() const;
   std::vector<Station*> GetAllBasicUnbuiltStations() const;
+  // The listed stations whose ledger has a unit of `kind` to spare (or cannot tell, and throws
+  // when asked), in list order. Workers looking for a source ask this every frame; the answer is
+  // kept until a count is written, the frame moves on, the list changes length or one of the
+  // stations kept is no longer at its place in the list.
+  const std::vector<Station*>& StationsWithSpare(ResourceTypes kind);
   void CloseAllSelectionMenus();
   void UpdateAllStationWorkerCount();
 
@@ -72,6 +78,21 @@ class StationManager : public MonoSingleton<StationManager> {
   std::vector<Station*> Live() const;
 
   std::optional<std::int64_t> planningSinceFrame_;  // frame the highlight began
+
+  struct SpareKey {
+    std::int64_t frame = -1;
+    std::uint64_t writes = 0;
+    std::size_t stations = 0;
+    friend bool operator==(const SpareKey&, const SpareKey&) = default;
+  };
+  struct SpareList {
+    bool built = false;
+    std::vector<std::size_t> places;  // in allStations
+    std::vector<Station*> stations;
+  };
+  bool SpareListHolds(const SpareList& list) const;
+  SpareKey spareKey_;
+  std::vector<SpareList> spare_;  // by kind
 };
 
 }  // namespace game

@@ -322,13 +322,19 @@ void SavedData::Clear() {
 bool SavedData::SaveToFile(std::string data) {
   const fs::path temp = DataFile(SAVED_DATA_FILE_TEMP);
   const fs::path main = DataFile(SAVED_DATA_FILE);
-  // The temporary file is flushed and its folder synced before anything relies on it.
-  if (!engine::Files::WriteAtomic(temp, AddPadding(std::move(data)))) {
+  const std::string text = AddPadding(std::move(data));
+  // The temporary file is flushed before its rename. Its folder is flushed by the promotion,
+  // whose renames are in the same folder and come after it.
+  if (!engine::Files::WriteAtomic(temp, text, engine::Files::FolderFlush::Later)) {
     // Validating and promoting what is left there would bring back an older state.
     ReportError(std::string("SavedData::SaveToFile: could not write ") + SAVED_DATA_FILE_TEMP);
     return false;
   }
-  if (!IsJsonFileValid(temp)) return false;
+  // The file holds exactly these bytes (written in full and flushed), so they are what is checked.
+  if (std::string error; !ParseSavedData(text, &error)) {
+    ReportError("SavedData::IsJsonFileValid: " + error);
+    return false;
+  }
   bool promoted = false;
   if (!engine::Files::Exists(main)) {
     promoted = engine::Files::Copy(temp, main);

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
 #include "engine/platform/files.h"
 #include "engine/platform/paths.h"
 #include "tests/support/temp_dir.h"
@@ -107,6 +112,22 @@ TEST_F(PreferenceStoreTest, FailedSaveKeepsValuesForTheNextTry) {
   PreferenceStore::SetString("k", "v");
   EXPECT_FALSE(PreferenceStore::Save());
   EXPECT_EQ(PreferenceStore::GetString("k"), "v");
+}
+
+TEST(PreferenceStoreEncodeTest, WritesWhatTheJsonLibraryWrites) {
+  using Values = std::map<std::string, std::string>;
+  const std::vector<Values> cases = {
+      {},
+      {{"a", "1"}},
+      {{"level_2_stars", "3"}, {"level_10_stars", ""}, {"name", "Ada Lovelace"}},
+      {{"quote\"d", "back\\slash"}, {"tab\tkey", "line\nfeed \x01 \x7f"}},
+      {{"umlaut", "Gr\xc3\xbc\xc3\x9f"}, {"broken", "a\xff\xfe b"}, {"\xc3", "cut"}},
+  };
+  for (const Values& values : cases) {
+    const std::string expected =
+        nlohmann::json(values).dump(1, '\t', false, nlohmann::json::error_handler_t::replace) + "\n";
+    EXPECT_EQ(PreferenceStore::Encode(values), expected);
+  }
 }
 
 TEST_F(PreferenceStoreTest, DefaultFolderIsThePersistentDataFolder) {

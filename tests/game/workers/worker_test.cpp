@@ -262,6 +262,20 @@ TEST_F(FetchTest, TheNearestSourceWinsAndTiesGoToTheEarlierStation) {
   EXPECT_EQ(worker->FindStationWithNeededResource(ResourceTypes::metal), nullptr);
 }
 
+TEST_F(FetchTest, SourcesFollowCountsWrittenInTheSameFrameAndAMissingKindStillFails) {
+  Worker* worker = AddWorkingWorker(s, {0, 0, 0});
+  EXPECT_EQ(worker->FindStationWithNeededResource(ResourceTypes::wood), nullptr);
+  Ledger(v).resourcesInSite[ResourceTypes::wood] = 1;
+  EXPECT_EQ(worker->FindStationWithNeededResource(ResourceTypes::wood), v);
+  Ledger(u).resourcesInSite[ResourceTypes::wood] = 1;  // as near as V and earlier in the list
+  EXPECT_EQ(worker->FindStationWithNeededResource(ResourceTypes::wood), u);
+  // A ledger without the kind is an error when it is asked, but the worker's own is never asked.
+  Ledger(s).resourcesInSite.entries().clear();
+  EXPECT_EQ(worker->FindStationWithNeededResource(ResourceTypes::wood), u);
+  Ledger(t).resourcesInSite.entries().clear();
+  EXPECT_THROW(worker->FindStationWithNeededResource(ResourceTypes::wood), MissingResourceKind);
+}
+
 TEST_F(FetchTest, KindsAreFetchedInCatalogueOrderNotBySizeOfNeed) {
   Need({{ResourceTypes::metal, 2}, {ResourceTypes::wood, 1}});
   Ledger(t).resourcesInSite[ResourceTypes::metal] = 2;
