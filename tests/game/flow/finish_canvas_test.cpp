@@ -5,16 +5,16 @@
 #include "engine/ui/text.h"
 #include "game/flow/finish_canvas.h"
 #include "game/flow/game_objective.h"
-#include "sdk/ads/ad_clock.h"
-#include "sdk/ads/ad_services.h"
-#include "sdk/core/app_config.h"
-#include "tests/sdk/ads/ads_fixture.h"
 #include "game/presentation/tween_animator.h"
 #include "game/projects/train.h"
 #include "game/projects/train_controller.h"
 #include "game/workers/worker_manager.h"
 #include "game/world/player_money.h"
+#include "sdk/ads/ad_clock.h"
+#include "sdk/ads/ad_services.h"
+#include "sdk/core/app_config.h"
 #include "tests/game/flow/flow_level.h"
+#include "tests/sdk/ads/ads_fixture.h"
 
 namespace game {
 namespace {
