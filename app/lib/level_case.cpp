@@ -41,6 +41,7 @@ std::optional<SimSettings> LoadLevelCase(const std::filesystem::path& folder, st
     if (doc.contains("script")) settings.script = (folder / doc["script"].get<std::string>()).string();
     if (doc.contains("dump")) settings.dump = doc["dump"].get<std::vector<std::string>>();
     if (doc.contains("saved")) settings.saved = doc["saved"];
+    if (doc.contains("config")) settings.config = (folder / doc["config"].get<std::string>()).string();
   } catch (const nlohmann::json::exception& e) {
     engine::SetError(error, file.string() + ": " + e.what());
     return std::nullopt;

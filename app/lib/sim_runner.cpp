@@ -2,16 +2,21 @@
 
 #include <cmath>
 
+#include "engine/core/error.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/core/screen.h"
 #include "engine/core/time.h"
 #include "engine/input/input.h"
+#include "engine/platform/http_transport.h"
+#include "engine/platform/paths.h"
+#include "engine/platform/web_request.h"
 #include "engine/render/camera.h"
 #include "engine/serial/field_dumper.h"
 #include "engine/ui/rect_transform.h"
 #include "game/flow/finish_canvas.h"
 #include "game/world/player_money.h"
+#include "sdk/core/app_config.h"
 
 namespace app {
 namespace {
@@ -32,6 +37,31 @@ const char* OutcomeName(game::FinishLatch::Outcome outcome) {
     case game::FinishLatch::Outcome::Running: return "running";
   }
   return "running";
+}
+
+// A headless run is offline: every request fails at once, so the SDK's start-up goes the same way
+// in every run (the configuration from the packed copy, hits queued or dropped).
+class OfflineTransport final : public engine::HttpTransport {
+ public:
+  void Start(const engine::HttpRequest&, Completion done) override {
+    done(engine::HttpResponse::Failure(engine::WebResult::ConnectionError, "offline"));
+  }
+};
+
+// The run's packed configuration: `file` copied to where the SDK looks for it, inside the run's
+// own data folder.
+bool UsePackedConfig(const std::string& file, std::string* error) {
+  const auto streaming = engine::Paths::PersistentDataPath() / "streaming";
+  const auto target = streaming / Plumkin::AppConfig::PACKED_RESOURCE_FOLDER / Plumkin::AppConfig::CONFIG_FILE_NAME_ANDROID;
+  std::error_code failed;
+  std::filesystem::create_directories(target.parent_path(), failed);
+  if (!failed) std::filesystem::copy_file(file, target, std::filesystem::copy_options::overwrite_existing, failed);
+  if (failed) {
+    engine::SetError(error, file + ": cannot be used as the configuration: " + failed.message());
+    return false;
+  }
+  engine::Paths::SetStreamingAssetsPath(streaming);
+  return true;
 }
 
 }  // namespace
@@ -111,6 +141,11 @@ bool SimRunner::RunAndThen(const std::function<bool(std::string* error)>& atTheE
   startingStore_ = true;
   store_.Open(settings_.seed, settings_.saved);
   startingStore_ = false;
+  engine::WebRequests::SetTransport(std::make_shared<OfflineTransport>());
+  struct OnlineAgain {
+    ~OnlineAgain() { engine::WebRequests::Reset(); }
+  } onlineAgain;
+  if (!settings_.config.empty() && !UsePackedConfig(settings_.config, error)) return false;
 
   PrepareRuntime(data_);
   if (!LoadSceneArgument(settings_.scene, error)) return false;

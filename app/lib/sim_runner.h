@@ -25,6 +25,8 @@ struct SimSettings {
   std::vector<std::string> dump;  // "path" or "path:ComponentType"
   // Saved-data keys the run starts with (a player's progress), integers or strings.
   nlohmann::ordered_json saved = nlohmann::ordered_json::object();
+  // A configuration file the SDK takes as the app's packed copy, or empty for the shipped one.
+  std::string config;
 };
 
 class SimRunner {

@@ -7,7 +7,7 @@
 #include "engine/core/time.h"
 #include "engine/ui/text.h"
 #include "game/flow/analytics.h"
-#include "game/flow/rewarded_ad_offer.h"
+#include "game/flow/rewarded_ad_request.h"
 #include "game/flow/scene_flow.h"
 #include "game/flow/star_rating.h"
 #include "game/presentation/sounds_controller.h"
@@ -42,6 +42,7 @@ void FinishCanvas::Fields(engine::FieldVisitor& v) {
   RB_FIELD(v, replayedLevel);
   RB_FIELD(v, PCreward);
   RB_FIELD(v, adButtons);
+  RB_FIELD(v, noAdNotes);
   RB_FIELD(v, starRevealSeconds);
 }
 
@@ -50,6 +51,10 @@ void FinishCanvas::Start() {
   engine::Time::timeScale = 1;
   if (starTimes.size() != 3 || winStars.size() < 3)
     engine::Log::Warning("FinishCanvas: a level needs three star times and three star pictures");
+}
+
+void FinishCanvas::Update() {
+  if (latch_.finished()) ShowAdOffer();
 }
 
 void FinishCanvas::OnMessage(std::string_view method, std::string_view) {
@@ -82,7 +87,7 @@ void FinishCanvas::DisplayLost() {
   Freeze(PCAmountLost.get());
   if (auto* analytics = Analytics::instance()) analytics->TrackFinishedMatch(false);
   SetActive(lost, true);
-  ShowAdButtons();
+  ShowAdOffer();
   PlaySound("GT-lose");
   Plumkin::SavedData::Save();
 }
@@ -99,7 +104,7 @@ void FinishCanvas::DisplayWon() {
   const std::int32_t stored = Plumkin::SavedData::GetInt(starsKey, -1);
   if (stored >= 0) replayedLevel = true;
   if (stored < stars) Plumkin::SavedData::SetInt(starsKey, stars);
-  ShowAdButtons();
+  ShowAdOffer();
   PlaySound("GT-win");
   if (auto* analytics = Analytics::instance()) analytics->TrackFinishedMatch(true);
   // A won level must survive the app being closed on the finish screen.
@@ -119,23 +124,29 @@ engine::Routine FinishCanvas::RevealStars(int stars) {
   }
 }
 
-void FinishCanvas::ShowAdButtons() {
-  RewardedAdOffer* offer = RewardedAdOffer::Current();
-  const bool available = offer && offer->CanShowAd(RewardedAdOffer::KEYWORD_WATCH_AD_BUTTON);
-  for (auto& button : adButtons) SetActive(button, available);
+void FinishCanvas::ShowAdOffer() {
+  // One offer per finish: once tapped, the button goes; an ad that brought nothing leaves the
+  // note in its place.
+  const bool offer = adRequest_ == AdRequest::None && RewardedAdRequest::Available();
+  for (auto& button : adButtons) SetActive(button, offer);
+  for (auto& note : noAdNotes) SetActive(note, adRequest_ == AdRequest::NoAd);
 }
 
 void FinishCanvas::GetPC() {
-  RewardedAdOffer* offer = RewardedAdOffer::Current();
-  if (!offer || !offer->CanShowAd(RewardedAdOffer::KEYWORD_WATCH_AD_BUTTON)) return;
-  engine::Ref<FinishCanvas> self(this);
-  offer->ShowAd(RewardedAdOffer::KEYWORD_WATCH_AD_BUTTON, [self](bool completed) {
-    if (self) self->GetPCReward(completed);
-  });
+  if (!latch_.finished() || adRequest_ != AdRequest::None) return;
+  adRequest_ = RewardedAdRequest::Show(this, &FinishCanvas::GetPCReward) ? AdRequest::Waiting : AdRequest::NoAd;
+  ShowAdOffer();
 }
 
 void FinishCanvas::GetPCReward(bool completed) {
-  if (!completed) return;
+  if (adRequest_ == AdRequest::Paid) return;
+  if (!completed) {
+    adRequest_ = AdRequest::NoAd;
+    ShowAdOffer();
+    return;
+  }
+  adRequest_ = AdRequest::Paid;
+  ShowAdOffer();
   Plumkin::SavedData::SetInt("AddPCAmount", PCreward);
   const std::string scene = Analytics::instance() ? Analytics::instance()->sceneName
                                                   : engine::SceneManager::GetActiveScene().name();

@@ -44,10 +44,14 @@ class FinishCanvas : public MonoSingleton<FinishCanvas> {
   std::int32_t PCreward = 0;
   // The watch-ad buttons of both panels: shown only while an ad can be offered.
   std::vector<engine::Ref<engine::GameObject>> adButtons;
+  // Notes beside them, shown after a tap brought no finished ad.
+  std::vector<engine::Ref<engine::GameObject>> noAdNotes;
   float starRevealSeconds = 0.45f;  // real time between two stars of the won panel
 
   void Fields(engine::FieldVisitor& v) override;
   void Start() override;
+  // Keeps the ad offer in step with whether an ad can be shown.
+  void Update() override;
   // Buttons: "Menu" (continue), "Retry", "GetPC".
   void OnMessage(std::string_view method, std::string_view argument) override;
 
@@ -65,12 +69,15 @@ class FinishCanvas : public MonoSingleton<FinishCanvas> {
  private:
   double Elapsed() const;
   void Freeze(engine::Text* rewardLabel);
-  void ShowAdButtons();
+  void ShowAdOffer();
   void Record(FinishLatch::Outcome outcome);
   engine::Routine RevealStars(int stars);
 
+  enum class AdRequest { None, Waiting, NoAd, Paid };
+
   FinishLatch latch_;
   LevelResult result_;
+  AdRequest adRequest_ = AdRequest::None;
 };
 
 // The home button and its pause panel: the level pauses once the panel is open, resumes when it

@@ -6,13 +6,16 @@
 #include "engine/ui/text.h"
 #include "game/flow/finish_canvas.h"
 #include "game/flow/game_objective.h"
-#include "game/flow/rewarded_ad_offer.h"
 #include "game/presentation/tween_animator.h"
 #include "game/projects/train.h"
 #include "game/projects/train_controller.h"
 #include "game/workers/worker_manager.h"
 #include "game/world/player_money.h"
+#include "sdk/ads/ad_clock.h"
+#include "sdk/ads/ad_services.h"
+#include "sdk/core/app_config.h"
 #include "tests/game/flow/flow_level.h"
+#include "tests/sdk/ads/ads_fixture.h"
 
 namespace game {
 namespace {
@@ -180,33 +183,128 @@ TEST(FinishCanvasTrainsTest, TrainFiguresAreCountedAndReportedOnlyInLevelsWithTr
   }
 }
 
-// An ad service that can be told how the ad ends.
-struct FakeOffer : RewardedAdOffer {
-  bool available = true;
-  OnAdFinished pending;
-  bool CanShowAd(std::string_view) override { return available; }
-  void ShowAd(std::string_view, OnAdFinished done) override { pending = std::move(done); }
+// The finish screen over the real ad services with one network whose shows the test ends, and
+// a clock the test moves.
+class FinishAdTest : public FinishCanvasTest {
+ protected:
+  void SetUp() override {
+    Plumkin::AdServices::Reset();
+    Plumkin::AdClock::Set([this] { return now_; }, [this] { return 1.0e9 + now_; });
+    Plumkin::AdServiceRegistry::Register("Plumkin.PlumkinWrapper",
+                                         [] { return std::make_unique<Plumkin::ads_test::InstantNetwork>(17); });
+    button = engine::CreateGameObject("WatchAd");
+    note = engine::CreateGameObject("NoAd");
+    finish->adButtons.emplace_back(button);
+    finish->noAdNotes.emplace_back(note);
+  }
+  void TearDown() override {
+    Plumkin::AdServices::Reset();
+    Plumkin::AppConfig::Reset();
+    Plumkin::AdClock::Reset();
+  }
+  // Ads at the watch-ad button from network 17; a show longer than 30 s counts as completed.
+  void StartAds() {
+    ASSERT_TRUE(Plumkin::AppConfig::InitData(
+        R"({"info":{"production_app_id":"2104"},"settings":{"ads_enabled":true,"ad_reward_time":30},)"
+        R"("ad_networks":[{"ad_network_id":17,"title":"net17","settings":{"enabled":true}}],)"
+        R"("ads":[{"keyword":"watch_ad_button","location_id":1,"ad":[{"campaign_id":5,"ad_id":1,)"
+        R"("ad_network_id":17,"fill_rate":100,"priority":1,"enabled":true,"key":"k","type":"video"}]}]})"));
+    Plumkin::AdServices::Init();
+    Frame();
+    Frame();
+  }
+  // A game frame and an ad-services frame, as the start-up object runs them.
+  void Frame() {
+    now_ += kFrame;
+    Tick();
+    Plumkin::AdServices::Update();
+  }
+  static Plumkin::ads_test::InstantNetwork* Network() {
+    return dynamic_cast<Plumkin::ads_test::InstantNetwork*>(Plumkin::AdServices::values().ad_services.at(0).get());
+  }
+
+  double now_ = 0;
+  engine::GameObject* button = nullptr;
+  engine::GameObject* note = nullptr;
 };
 
-TEST_F(FinishCanvasTest, TheAdOfferShowsOnlyWithAnAdAndPaysOnlyForACompletedOne) {
-  auto* button = engine::CreateGameObject("WatchAd");
-  finish->adButtons.emplace_back(button);
+TEST_F(FinishAdTest, NoAdServicesNoOffer) {
   Tick();
   finish->DisplayWon();
-  EXPECT_FALSE(button->activeSelf());  // no ad service: no offer
-  finish->GetPC();
+  Tick();
+  EXPECT_FALSE(button->activeSelf());
+  EXPECT_FALSE(note->activeSelf());
+  finish->GetPC();  // a stray tap asks nothing
+  EXPECT_EQ(Plumkin::AdServices::state, Plumkin::AdServices::STATE_DISABLED);
+}
 
-  auto offer = std::make_shared<FakeOffer>();
-  RewardedAdOffer::Install(offer);
+TEST_F(FinishAdTest, ACompletedAdPaysTheGemsOnceOnALaterFrame) {
+  StartAds();
+  finish->DisplayWon();
+  Frame();
+  ASSERT_TRUE(button->activeSelf());
   finish->GetPC();
-  ASSERT_TRUE(offer->pending);
-  offer->pending(false);
-  EXPECT_EQ(SavedData::GetInt("AddPCAmount", 0), 0);
-  finish->GetPC();
-  offer->pending(true);
+  finish->GetPC();  // a second tap while the ad is up starts nothing
+  ASSERT_EQ(Network()->state, Plumkin::AdService::STATE_SHOWING_AD);
+  EXPECT_FALSE(button->activeSelf());
+  Network()->AdCompleted(true);
+  EXPECT_EQ(SavedData::GetInt("AddPCAmount", 0), 0);  // not from inside the network's call
+  Frame();
   EXPECT_EQ(SavedData::GetInt("AddPCAmount", 0), finish->PCreward);
   EXPECT_EQ(Hits("el=WatchedEndGamePC"), 1);
-  RewardedAdOffer::Install(nullptr);
+  // The reward is taken: the slot reloads, but this finish offers no second one.
+  Frame();
+  Frame();
+  EXPECT_FALSE(button->activeSelf());
+  finish->GetPC();
+  EXPECT_EQ(Network()->state, Plumkin::AdService::STATE_ENABLED);
+}
+
+struct NoRewardCase {
+  const char* name;
+  bool refused;     // the network cannot show at all
+  double onScreen;  // seconds before the network reports the end
+};
+
+class FinishAdNoRewardTest : public FinishAdTest, public ::testing::WithParamInterface<NoRewardCase> {};
+
+TEST_P(FinishAdNoRewardTest, PaysNothingAndSaysSo) {
+  const NoRewardCase& c = GetParam();
+  StartAds();
+  finish->DisplayLost();
+  Frame();
+  Network()->refuse_shows = c.refused;
+  finish->GetPC();
+  if (!c.refused) {
+    now_ += c.onScreen;
+    Network()->AdCompleted(false);
+    Frame();
+  }
+  EXPECT_EQ(SavedData::GetInt("AddPCAmount", 0), 0);
+  EXPECT_EQ(Hits("el=WatchedEndGamePC"), 0);
+  EXPECT_TRUE(note->activeSelf());
+  EXPECT_FALSE(button->activeSelf());
+  Frame();
+  Frame();  // the slot has reloaded; the note stays for this finish
+  EXPECT_TRUE(note->activeSelf());
+}
+
+INSTANTIATE_TEST_SUITE_P(Ads, FinishAdNoRewardTest,
+                         ::testing::Values(NoRewardCase{"skipped", false, 3}, NoRewardCase{"failed", false, 0},
+                                           NoRewardCase{"refused", true, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(FinishAdTest, TheAnswerForAScreenThatIsGoneIsDropped) {
+  StartAds();
+  finish->DisplayWon();
+  Frame();
+  finish->GetPC();
+  engine::Destroy(finish->gameObject());
+  Frame();
+  Network()->AdCompleted(true);
+  Frame();
+  EXPECT_EQ(SavedData::GetInt("AddPCAmount", 0), 0);
+  EXPECT_EQ(Plumkin::AdServices::state, Plumkin::AdServices::STATE_ENABLED);
 }
 
 TEST_F(FinishCanvasTest, ThePausePanelFreezesTheLevelOnceOpenAndResumesOnClose) {
