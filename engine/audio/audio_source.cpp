@@ -22,9 +22,10 @@ constexpr double kEpsilon = 1e-6;
 void AudioSystem::BeginFrame() {
   if (!AudioListener::pause) now_ += Time::unscaledDeltaTime;
   auto& backend = AudioBackend::Current();
-  if (sentVolume_ != AudioListener::volume) {
-    sentVolume_ = AudioListener::volume;
-    backend.SetMasterVolume(std::clamp(AudioListener::volume, 0.f, 1.f));
+  const float volume = AudioListener::muted ? 0.f : std::clamp(AudioListener::volume, 0.f, 1.f);
+  if (sentVolume_ != volume) {
+    sentVolume_ = volume;
+    backend.SetMasterVolume(volume);
   }
   if (sentPause_ != AudioListener::pause) {
     sentPause_ = AudioListener::pause;

@@ -19,6 +19,9 @@ class AudioListener : public Component {
  public:
   static inline float volume = 1;
   static inline bool pause = false;
+  // The player's own sound switch. Kept apart from `volume`, which services set while they play
+  // their own sound (an ad silences the game and gives it back), so that neither undoes the other.
+  static inline bool muted = false;
 };
 
 // The audio clock. It runs in real time, so sounds play on while the game's time scale is 0

@@ -30,7 +30,7 @@ void SoundToggle::SetSoundOn(bool on) {
 }
 
 void SoundToggle::Apply(bool on) {
-  engine::AudioListener::volume = on ? 1.f : 0.f;
+  engine::AudioListener::muted = !on;
   if (icon) icon->sprite = on ? onSprite : offSprite;
 }
 

@@ -43,6 +43,7 @@ class AudioSourceTest : public ::testing::Test {
     AudioClips::Add({"GT-silent", 0.2, ""});
     AudioListener::volume = 1;
     AudioListener::pause = false;
+    AudioListener::muted = false;
     Log::SetSink([this](LogLevel, std::string_view line) { log.emplace_back(line); });
     source = CreateGameObject("speaker")->AddComponent<AudioSource>();
   }
@@ -175,6 +176,21 @@ TEST_F(AudioSourceTest, BackendFollowsPlayVolumeMuteAndStop) {
   EXPECT_EQ(calls, (std::vector<std::string>{"play win.wav 80", "play click.wav 40", "master 25", "resume",
                                              "volume 1 80", "volume 2 40",  // the first frame syncs the source's level
                                              "volume 1 0", "volume 2 0", "stop 1"}));
+}
+
+// The player's switch wins over the master volume that services set every frame (an ad gives
+// the game its volume back when it ends), and gives the volume back when switched on again.
+TEST_F(AudioSourceTest, ThePlayersMuteHoldsWhileServicesSetTheVolume) {
+  UseRecordingBackend();
+  source->clip = "GT-win";
+  source->Play();
+  AudioListener::muted = true;
+  Run(1);
+  AudioListener::volume = 1;  // a service writing its level again
+  Run(1);
+  AudioListener::muted = false;
+  Run(1);
+  EXPECT_EQ(calls, (std::vector<std::string>{"play win.wav 100", "master 0", "resume", "volume 1 100", "master 100"}));
 }
 
 TEST_F(AudioSourceTest, DisablingTheSourceSilencesEverything) {

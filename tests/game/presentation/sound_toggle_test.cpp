@@ -18,7 +18,7 @@ class SoundToggleTest : public ::testing::Test {
   SoundToggleTest() { testing_support::UsePlatformFolder(dir.path()); }
   ~SoundToggleTest() override {
     testing_support::ResetPlatform();
-    engine::AudioListener::volume = 1;
+    engine::AudioListener::muted = false;
   }
 
   SoundToggle* MakeSwitch() {
@@ -36,23 +36,23 @@ class SoundToggleTest : public ::testing::Test {
 
 TEST_F(SoundToggleTest, ATapSilencesTheGameAndTheChoiceOutlivesTheRun) {
   SoundToggle* toggle = MakeSwitch();
-  EXPECT_FLOAT_EQ(engine::AudioListener::volume, 1) << "sound is on the first time";
+  EXPECT_FALSE(engine::AudioListener::muted) << "sound is on the first time";
   EXPECT_EQ(toggle->icon->sprite, "ui/sound_on");
 
   toggle->OnMessage("Toggle", "");
-  EXPECT_FLOAT_EQ(engine::AudioListener::volume, 0);
+  EXPECT_TRUE(engine::AudioListener::muted);
   EXPECT_EQ(toggle->icon->sprite, "ui/sound_off");
 
   // The next run: the store is read again from its file and a new level builds its switch.
   engine::PreferenceStore::Reset();
   engine::PreferenceStore::SetFolder(dir.path());
-  engine::AudioListener::volume = 1;
+  engine::AudioListener::muted = false;
   SoundToggle* next = MakeSwitch();
-  EXPECT_FLOAT_EQ(engine::AudioListener::volume, 0);
+  EXPECT_TRUE(engine::AudioListener::muted);
   EXPECT_EQ(next->icon->sprite, "ui/sound_off");
 
   next->OnMessage("Toggle", "");
-  EXPECT_FLOAT_EQ(engine::AudioListener::volume, 1);
+  EXPECT_FALSE(engine::AudioListener::muted);
   EXPECT_EQ(next->icon->sprite, "ui/sound_on");
 }
 
