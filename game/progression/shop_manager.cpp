@@ -2,6 +2,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/ui/button.h"
+#include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/flow/rewarded_ad_offer.h"
 #include "game/progression/gem_rules.h"
@@ -55,7 +56,12 @@ bool ShopManager::OfferOpen() { return AdsFree() || CanShowAd(); }
 
 void ShopManager::Update() {
   const bool open = !waiting_ && OfferOpen();
-  if (adButton) adButton->interactable = open;
+  if (adButton) {
+    adButton->interactable = open;
+    // Greyed, so the child sees the button cannot be used now.
+    if (auto* image = adButton->gameObject()->GetComponent<engine::Image>())
+      image->color = open ? engine::Color{1, 1, 1, 1} : engine::Color{0.6f, 0.6f, 0.6f, 1};
+  }
   if (noAdNote) noAdNote->SetActive(!waiting_ && !open);
 }
 
