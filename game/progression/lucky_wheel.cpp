@@ -36,7 +36,7 @@ std::int32_t LocalDayOfMonth() {
 }  // namespace
 
 std::function<std::int32_t()>& LuckyWheel::Today() {
-  static std::function<std::int32_t()> today = LocalDayOfMonth;
+  static std::function<std::int32_t()> today;
   return today;
 }
 
@@ -54,6 +54,7 @@ void LuckyWheel::Fields(engine::FieldVisitor& v) {
   RB_FIELD(v, train);
   RB_FIELD(v, arrow);
   RB_FIELD(v, priceText);
+  RB_FIELD(v, gemsText);
   RB_FIELD(v, startingStrenthMin);
   RB_FIELD(v, startingStrenthMax);
   RB_FIELD(v, speedIncreaseTime);
@@ -65,7 +66,7 @@ void LuckyWheel::Fields(engine::FieldVisitor& v) {
 
 void LuckyWheel::Start() {
   const WheelPricing::Count saved{SavedData::GetInt(kCurrentDayKey, 0), SavedData::GetInt(kTimesSpinnedKey, 0)};
-  const WheelPricing::Count today = WheelPricing::Today(saved, Today()());
+  const WheelPricing::Count today = WheelPricing::Today(saved, Today() ? Today()() : LocalDayOfMonth());
   if (today.day != saved.day || today.spins != saved.spins) {
     SavedData::SetInt(kCurrentDayKey, today.day);
     SavedData::SetInt(kTimesSpinnedKey, today.spins);
@@ -145,6 +146,7 @@ void LuckyWheel::ShowWinScreen() {
     PremiumCurrency(store).Add(winGems);
   }
   TweenAnimator* screen = winPrize ? PrizeScreen() : gemsWinScreen.get();
+  if (gemsText && !winPrize) gemsText->text = std::to_string(winGems) + " gems!";
   if (winPrize) {
     engine::Image* picture = currentPrizeIndex == 1 || currentPrizeIndex == 5   ? station.get()
                              : currentPrizeIndex == 2 || currentPrizeIndex == 7 ? train.get()

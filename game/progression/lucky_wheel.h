@@ -42,6 +42,7 @@ class LuckyWheel : public engine::Component {
   engine::Ref<engine::Image> train;
   engine::Ref<TweenAnimator> arrow;
   engine::Ref<engine::Text> priceText;
+  engine::Ref<engine::Text> gemsText;  // on the gems screen: how many (a spin's price comes back when nothing is left to win)
   float startingStrenthMin = 540;
   float startingStrenthMax = 900;
   float speedIncreaseTime = 1;
@@ -54,7 +55,7 @@ class LuckyWheel : public engine::Component {
   ItemInfo* winPrize = nullptr;  // owned by the shared catalogue
   std::int32_t winGems = 0;      // gems the last spin gave
 
-  // Today's day of the month, local time; tests set their own.
+  // Today's day of the month for tests; empty: the local calendar's.
   static std::function<std::int32_t()>& Today();
 
   void Fields(engine::FieldVisitor& v) override;

@@ -64,6 +64,7 @@ struct GemVisit {
     wheel->priceText = engine::CreateGameObject("Price", &wheelObject->transform())->AddComponent<engine::Text>();
     wheel->spinButton = engine::CreateGameObject("Spin", &wheelObject->transform())->AddComponent<engine::Button>();
     wheel->worker = engine::CreateGameObject("Worker", &wheelObject->transform())->AddComponent<engine::Image>();
+    wheel->gemsText = engine::CreateGameObject("Gems", &wheelObject->transform())->AddComponent<engine::Text>();
     wheel->speedIncreaseTime = 0.2f;
     wheel->speedDecreaseTime = 0.3f;
     wheel->startingStrenthMin = wheel->startingStrenthMax = 600;
@@ -99,7 +100,7 @@ class GemMapTest : public ::testing::Test {
   ~GemMapTest() override {
     RewardedAdOffer::Install(nullptr);
     SharedCatalogue::Install(std::nullopt);
-    LuckyWheel::Today() = [] { return 1; };
+    LuckyWheel::Today() = nullptr;
     SavedData::Reset();
     Plumkin::GoogleAnalytics::Reset();
     Plumkin::SamplingRandom::Reset();
@@ -257,6 +258,8 @@ TEST_F(GemMapTest, TheWheelHandsOutTheSegmentUnderThePointer) {
     EXPECT_EQ(SavedData::GetString("BenchItems", ""), c.bench) << c.peak;
     if (c.gems == 0) {
       EXPECT_EQ(map.wheel->worker->sprite, "workers/a");
+    } else {
+      EXPECT_EQ(map.wheel->gemsText->text, "100 gems!");
     }
     map.wheel->PressedClaimButton();
     EXPECT_TRUE(map.wheel->spinButton->interactable);
