@@ -134,9 +134,12 @@ void ItemDescription::Fields(engine::FieldVisitor& v) {
 }
 
 void ItemDescription::OnMessage(std::string_view method, std::string_view) {
-  if (method == "PressedSelectButton") PressedSelectButton();
-  else if (method == "PressedUnselectButton") PressedUnselectButton();
-  else if (method == "PressedUnlockButton") PressedUnlockButton();
+  if (method == "PressedSelectButton")
+    PressedSelectButton();
+  else if (method == "PressedUnselectButton")
+    PressedUnselectButton();
+  else if (method == "PressedUnlockButton")
+    PressedUnlockButton();
 }
 
 void ItemDescription::DisplayItemInfo(ItemInfo* item) {
@@ -239,8 +242,10 @@ void ItemSelectionCanvas::Fields(engine::FieldVisitor& v) {
 void ItemSelectionCanvas::Awake() {
   CurrentScreen() = this;
   LevelSelection::SetLevelOpener([](const std::string& levelName) {
-    if (auto* screen = Current()) screen->LoadLevel(levelName);
-    else LevelSelection::LoadScene(levelName);
+    if (auto* screen = Current())
+      screen->LoadLevel(levelName);
+    else
+      LevelSelection::LoadScene(levelName);
   });
 }
 
@@ -261,10 +266,14 @@ void ItemSelectionCanvas::Start() {
 }
 
 void ItemSelectionCanvas::OnMessage(std::string_view method, std::string_view argument) {
-  if (method == "LoadLevel") LoadLevel(std::string(argument));
-  else if (method == "OpenAsInventory") OpenAsInventory();
-  else if (method == "StartLevel") StartLevel();
-  else if (method == "Close") Close();
+  if (method == "LoadLevel")
+    LoadLevel(std::string(argument));
+  else if (method == "OpenAsInventory")
+    OpenAsInventory();
+  else if (method == "StartLevel")
+    StartLevel();
+  else if (method == "Close")
+    Close();
   else if (method == "TabSelected") {
     std::size_t tab = 0;
     std::from_chars(argument.data(), argument.data() + argument.size(), tab);
@@ -280,14 +289,16 @@ ItemSelectionTab* ItemSelectionCanvas::OpenTab() const {
 }
 
 void ItemSelectionCanvas::LoadLevel(const std::string& sceneName) {
-  const auto found = std::find_if(levels.begin(), levels.end(), [&](const LevelInfo& l) { return l.sceneName == sceneName; });
+  const auto found =
+      std::find_if(levels.begin(), levels.end(), [&](const LevelInfo& l) { return l.sceneName == sceneName; });
   // A level the screen has no limits for takes nothing special in.
   if (found != levels.end()) {
     levelSelected = *found;
   } else {
     levelSelected = LevelInfo{};
     levelSelected.sceneName = sceneName;
-    levelSelected.selectableWorkerAmount = levelSelected.selectableTrainAmount = levelSelected.selectableStationAmount = 0;
+    levelSelected.selectableWorkerAmount = levelSelected.selectableTrainAmount = levelSelected.selectableStationAmount =
+        0;
   }
   ItemTabManager* items = catalogue();
   SavedItemStore store;
@@ -324,13 +335,13 @@ void ItemSelectionCanvas::Open(bool beforeLevel) {
 }
 
 void ItemSelectionCanvas::Close() {
-  if (panel) panel->PerformTween(1);
-  else if (screenRoot) screenRoot->SetActive(false);
+  if (panel)
+    panel->PerformTween(1);
+  else if (screenRoot)
+    screenRoot->SetActive(false);
 }
 
-void ItemSelectionCanvas::StartLevel() {
-  LevelSelection::LoadScene(levelSelected.sceneName);
-}
+void ItemSelectionCanvas::StartLevel() { LevelSelection::LoadScene(levelSelected.sceneName); }
 
 void ItemSelectionCanvas::TabSelected(std::size_t tab) {
   ItemTabManager* items = catalogue();

@@ -32,8 +32,8 @@ CellLook CellLook::Of(ItemInfo& item, ItemStore& store) {
     case itemState::bought:
       look.imageLit = true;
       look.starsLit = item.level;
-      look.badge = !item.notificationShown ||
-                   FreshBadge(item.nextItemLevel, store, {itemState::bought, itemState::unlocked});
+      look.badge =
+          !item.notificationShown || FreshBadge(item.nextItemLevel, store, {itemState::bought, itemState::unlocked});
       break;
     case itemState::notLoaded:
       break;

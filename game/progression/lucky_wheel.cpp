@@ -76,10 +76,13 @@ void LuckyWheel::Start() {
 }
 
 void LuckyWheel::OnMessage(std::string_view method, std::string_view) {
-  if (method == "PressedSpinButton") PressedSpinButton();
-  else if (method == "PressedClaimButton") PressedClaimButton();
+  if (method == "PressedSpinButton")
+    PressedSpinButton();
+  else if (method == "PressedClaimButton")
+    PressedClaimButton();
   // A wheel waiting for its prize to be claimed stays open.
-  else if (method == "Open" || (method == "Close" && !spinning_ && !claiming_)) gameObject()->SetActive(method == "Open");
+  else if (method == "Open" || (method == "Close" && !spinning_ && !claiming_))
+    gameObject()->SetActive(method == "Open");
 }
 
 void LuckyWheel::PressedSpinButton() {

@@ -42,7 +42,8 @@ class LuckyWheel : public engine::Component {
   engine::Ref<engine::Image> train;
   engine::Ref<TweenAnimator> arrow;
   engine::Ref<engine::Text> priceText;
-  engine::Ref<engine::Text> gemsText;  // on the gems screen: how many (a spin's price comes back when nothing is left to win)
+  engine::Ref<engine::Text>
+      gemsText;  // on the gems screen: how many (a spin's price comes back when nothing is left to win)
   float startingStrenthMin = 540;
   float startingStrenthMax = 900;
   float speedIncreaseTime = 1;

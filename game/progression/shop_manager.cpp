@@ -26,7 +26,8 @@ bool AdsFree() {
 
 // The offer installed for rewarded ads when there is one, else the ad coordinator itself.
 bool CanShowAd() {
-  if (RewardedAdOffer* offer = RewardedAdOffer::Current()) return offer->CanShowAd(RewardedAdOffer::KEYWORD_WATCH_AD_BUTTON);
+  if (RewardedAdOffer* offer = RewardedAdOffer::Current())
+    return offer->CanShowAd(RewardedAdOffer::KEYWORD_WATCH_AD_BUTTON);
   return Plumkin::AdServices::CanShowAd(Plumkin::AdLocation::KEYWORD_WATCH_AD_BUTTON);
 }
 
@@ -66,8 +67,10 @@ void ShopManager::Update() {
 }
 
 void ShopManager::OnMessage(std::string_view method, std::string_view) {
-  if (method == "AdButtonPressed") AdButtonPressed();
-  else if (method == "Open" || method == "Close") gameObject()->SetActive(method == "Open");
+  if (method == "AdButtonPressed")
+    AdButtonPressed();
+  else if (method == "Open" || method == "Close")
+    gameObject()->SetActive(method == "Open");
 }
 
 void ShopManager::AdButtonPressed() {

@@ -20,9 +20,9 @@ class ShopManager : public engine::Component {
   RB_COMPONENT(ShopManager)
 
  public:
-  engine::Ref<engine::Text> watchedAdNumber;     // such as 2/4
-  engine::Ref<engine::Button> adButton;          // greyed while no ad can be shown
-  engine::Ref<engine::GameObject> noAdNote;      // shown while no ad can be shown
+  engine::Ref<engine::Text> watchedAdNumber;  // such as 2/4
+  engine::Ref<engine::Button> adButton;       // greyed while no ad can be shown
+  engine::Ref<engine::GameObject> noAdNote;   // shown while no ad can be shown
 
   void Fields(engine::FieldVisitor& v) override;
   void Start() override;

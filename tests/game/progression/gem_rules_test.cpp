@@ -1,6 +1,7 @@
+#include "game/progression/gem_rules.h"
+
 #include <gtest/gtest.h>
 
-#include "game/progression/gem_rules.h"
 #include "game/progression/item_store.h"
 #include "game/progression/premium_currency.h"
 
@@ -13,8 +14,8 @@ TEST(ShopAdRewardTest, EveryFourthAdPaysTwentyAndTheCountStartsAgain) {
     const char* label;
   };
   const Case cases[] = {
-      {0, 1, 0, "1/4"}, {2, 3, 0, "3/4"}, {3, 0, 20, "0/4"},
-      {7, 1, 0, "1/4"},   // a count out of range starts again rather than never paying
+      {0, 1, 0, "1/4"},  {2, 3, 0, "3/4"},
+      {3, 0, 20, "0/4"}, {7, 1, 0, "1/4"},  // a count out of range starts again rather than never paying
       {-2, 1, 0, "1/4"},
   };
   for (const Case& c : cases) {

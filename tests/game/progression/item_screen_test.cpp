@@ -1,3 +1,5 @@
+#include "game/progression/item_screen.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -14,7 +16,6 @@
 #include "engine/ui/text.h"
 #include "game/progression/item_catalogue.h"
 #include "game/progression/item_list.h"
-#include "game/progression/item_screen.h"
 #include "game/progression/item_screen_rules.h"
 #include "game/progression/item_store.h"
 #include "game/progression/level_selection.h"
@@ -56,15 +57,19 @@ TEST(CellLookTest, EachStateShowsItsPadlockHighlightStarsAndBadge) {
       {"unlocked, new", "workerA,", "", "", "", false, false, false, 0, true},
       {"unlocked, seen", "workerA,", "", "", "workerA,", false, false, false, 0, false},
       {"bought, seen", "workerA,", "workerA,", "", "workerA,", false, false, true, 1, false},
-      {"selected, next unlocked and new", "workerA,workerA1,", "workerA,", "workerA,", "workerA,", false, true, true, 1, true},
-      {"selected, next seen", "workerA,workerA1,", "workerA,", "workerA,", "workerA,workerA1,", false, true, true, 1, false},
+      {"selected, next unlocked and new", "workerA,workerA1,", "workerA,", "workerA,", "workerA,", false, true, true, 1,
+       true},
+      {"selected, next seen", "workerA,workerA1,", "workerA,", "workerA,", "workerA,workerA1,", false, true, true, 1,
+       false},
   };
   for (const Case& c : cases) {
     auto tabs = ItemTabManager::Parse(kCatalogue, nullptr);
     ASSERT_TRUE(tabs);
     MemoryItemStore store;
-    store.strings = {{ItemList::kUnlocked, c.unlocked}, {ItemList::kBought, c.bought},
-                     {ItemList::kSelected, c.selected}, {ItemList::kNotificationShown, c.seen}};
+    store.strings = {{ItemList::kUnlocked, c.unlocked},
+                     {ItemList::kBought, c.bought},
+                     {ItemList::kSelected, c.selected},
+                     {ItemList::kNotificationShown, c.seen}};
     // A statistic high enough that the unlocked list is what it says, no more.
     const CellLook look = CellLook::Of(*tabs->GetItemByID("workerA"), store);
     EXPECT_EQ(look.padlock, c.padlock) << c.name;
@@ -142,7 +147,8 @@ struct ItemScreen {
   std::vector<std::string> Cells() const {
     std::vector<std::string> ids;
     for (const auto& cell : screen->itemSelectors)
-      ids.push_back(cell->gameObject()->activeSelf() && cell->currentlyDisplaying ? cell->currentlyDisplaying->itemID : "-");
+      ids.push_back(cell->gameObject()->activeSelf() && cell->currentlyDisplaying ? cell->currentlyDisplaying->itemID
+                                                                                  : "-");
     return ids;
   }
 
