@@ -188,6 +188,16 @@ TEST_F(GemMapTest, WithNoAdToShowTheOfferIsUnavailableAndPaysNothing) {
   map.Tick();
   EXPECT_TRUE(map.shop->adButton->interactable);
   EXPECT_FALSE(map.shop->noAdNote->activeSelf());
+
+  // The debug switch pays without an ad, ad or no ad.
+  offer->available = false;
+  SavedData::SetInt("NoAds", 1);
+  map.Tick();
+  EXPECT_TRUE(map.shop->adButton->interactable);
+  map.shop->AdButtonPressed();
+  EXPECT_FALSE(offer->pending);
+  EXPECT_EQ(Gems(), 20);
+  EXPECT_EQ(map.shop->watchedAdNumber->text, "0/4");
 }
 
 TEST_F(GemMapTest, WheelPricesRiseWithinADayAndStartAgainOnAnother) {
