@@ -19,6 +19,7 @@ class SceneFiles final : public RuntimeSystem {
 
   void SetFolders(std::filesystem::path scenes, std::filesystem::path templates);
   TemplateLibrary& templates() { return templates_; }
+  const std::filesystem::path& scenesFolder() const { return scenesFolder_; }
 
   // The SceneManager loader: <scenes>/<name>.json (or the file LoadFile handed over) into the
   // scene being loaded.

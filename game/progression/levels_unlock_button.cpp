@@ -4,11 +4,12 @@
 #include "engine/core/scene.h"
 #include "engine/ui/text.h"
 #include "game/flow/analytics.h"
+#include "game/flow/scene_flow.h"
 #include "game/presentation/tween_animator.h"
 #include "game/progression/cost_refusal.h"
-#include "game/progression/gem_purse.h"
 #include "game/progression/level.h"
 #include "game/progression/map_rules.h"
+#include "game/progression/pc_counter.h"
 #include "game/world/star_counter.h"
 #include "sdk/analytics/google_analytics.h"
 #include "sdk/core/saved_data.h"
@@ -84,16 +85,20 @@ void BuyLevelButton::Fields(engine::FieldVisitor& v) {
 
 void BuyLevelButton::Start() {
   if (priceLabel) priceLabel->text = std::to_string(price);
-  if (SavedData::GetInt(MapKeys::kSpecialBought, 0) == 1) gameObject()->SetActive(false);
+  if (SavedData::GetInt(MapKeys::kSpecialBought, 0) == 1 || !LevelShipped()) gameObject()->SetActive(false);
 }
+
+// A level whose scene is not shipped yet is not for sale: the gems would buy nothing.
+bool BuyLevelButton::LevelShipped() const { return level && SceneFlow::Exists(level->levelName); }
 
 void BuyLevelButton::OnMessage(std::string_view method, std::string_view) {
   if (method == "TryToBuy") TryToBuy();
 }
 
 void BuyLevelButton::TryToBuy() {
-  if (!GemPurse::TryPaying(price)) {
-    if (refusal) refusal->Refuse(Shortfall(price, GemPurse::Balance()));
+  if (!LevelShipped()) return;
+  if (!PCCounter::Pay(price)) {
+    if (refusal) refusal->Refuse(Shortfall(price, PCCounter::Balance()));
     return;
   }
   if (level) level->Unlock();

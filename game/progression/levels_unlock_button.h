@@ -62,6 +62,9 @@ class BuyLevelButton : public engine::Component {
   void OnMessage(std::string_view method, std::string_view argument) override;
 
   void TryToBuy();
+
+ private:
+  bool LevelShipped() const;
 };
 
 }  // namespace game

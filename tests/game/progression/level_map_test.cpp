@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -7,16 +9,17 @@
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
 #include "engine/core/scene.h"
+#include "engine/serial/scene_files.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "game/presentation/camera_slide_controller.h"
 #include "game/presentation/tween_animator.h"
 #include "game/progression/cost_refusal.h"
-#include "game/progression/gem_purse.h"
 #include "game/progression/intro_canvas.h"
 #include "game/progression/level.h"
 #include "game/progression/level_selection.h"
 #include "game/progression/levels_unlock_button.h"
+#include "game/progression/premium_currency.h"
 #include "game/progression/update_level_fixer.h"
 #include "game/world/star_counter.h"
 #include "sdk/analytics/google_analytics.h"
@@ -33,7 +36,9 @@ using Plumkin::SavedData;
 // One visit of a small level map: three levels (the first always open), a gate of 10 stars in
 // front of the third, which sits in an area the gate reveals, and the special level for 60 gems.
 struct MapVisit {
-  MapVisit() {
+  // scenes: the folder the map finds its level scenes in (the special level's decides its sale).
+  explicit MapVisit(const std::filesystem::path& scenes = {}) {
+    if (!scenes.empty()) engine::SceneFiles::Current().SetFolders(scenes, scenes);
     engine::CreationBatch batch;
     auto* hud = engine::CreateGameObject("Hud");
     stars = hud->AddComponent<StarCounter>();
@@ -122,6 +127,14 @@ class LevelMapTest : public ::testing::Test {
   static void Won(const std::string& level, int stars) {
     SavedData::SetInt(level + "Unlocked", 1);
     SavedData::SetInt(level + "Stars", stars);
+  }
+
+  // A scene folder holding (empty) scene files of these names.
+  std::filesystem::path ShippedScenes(std::initializer_list<const char*> names) const {
+    const auto folder = dir_.path() / "scenes";
+    std::filesystem::create_directories(folder);
+    for (const char* name : names) std::ofstream(folder / (std::string(name) + ".json")) << "{}";
+    return folder;
   }
 
   testing_support::TempDir dir_;
@@ -214,27 +227,39 @@ TEST_F(LevelMapTest, AGateTooDearShakesAndSaysHowManyStarsAreMissing) {
 }
 
 TEST_F(LevelMapTest, TheSpecialLevelIsBoughtOnceWithGems) {
-  SavedData::SetInt(GemPurse::kBalanceKey, 50);
+  SavedData::SetInt(PremiumCurrency::kAmountKey, 50);
+  const auto scenes = ShippedScenes({"LevelS-1"});
   {
-    MapVisit map;
+    MapVisit map(scenes);
     map.Tick();
     map.buy->TryToBuy();
     EXPECT_EQ(map.buyRefusal->noteText->text, "Need 10 more");
     EXPECT_FALSE(map.special->unlocked);
-    EXPECT_EQ(SavedData::GetInt(GemPurse::kBalanceKey, 0), 50);
+    EXPECT_EQ(SavedData::GetInt(PremiumCurrency::kAmountKey, 0), 50);
 
-    SavedData::SetInt(GemPurse::kBalanceKey, 75);
+    SavedData::SetInt(PremiumCurrency::kAmountKey, 75);
     map.buy->TryToBuy();
     EXPECT_TRUE(map.special->unlocked);
     EXPECT_FALSE(map.buy->gameObject()->activeSelf());
-    EXPECT_EQ(SavedData::GetInt(GemPurse::kBalanceKey, 0), 15);
+    EXPECT_EQ(SavedData::GetInt(PremiumCurrency::kAmountKey, 0), 15);
     EXPECT_EQ(SavedData::GetInt("Special1Unlocked", 0), 1);
     EXPECT_EQ(SavedData::GetInt("LevelS-1Unlocked", 0), 1);
   }
-  MapVisit next;
+  MapVisit next(scenes);
   next.Tick();
   EXPECT_FALSE(next.buy->gameObject()->activeSelf());
   EXPECT_TRUE(next.special->unlocked);
+}
+
+TEST_F(LevelMapTest, TheSpecialLevelIsNotForSaleWhileItsSceneIsMissing) {
+  SavedData::SetInt(PremiumCurrency::kAmountKey, 75);
+  MapVisit map(ShippedScenes({"Level1"}));
+  map.Tick();
+  EXPECT_FALSE(map.buy->gameObject()->activeSelf());
+  map.buy->TryToBuy();  // a tap that reaches it anyway buys nothing
+  EXPECT_EQ(SavedData::GetInt(PremiumCurrency::kAmountKey, 0), 75);
+  EXPECT_FALSE(map.special->unlocked);
+  EXPECT_EQ(SavedData::GetInt("Special1Unlocked", 0), 0);
 }
 
 TEST_F(LevelMapTest, OnlyAnOpenLevelButtonStartsItsLevel) {
