@@ -4,13 +4,11 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
-#include "game/flow/rewarded_ad_offer.h"
+#include "game/flow/rewarded_ad_request.h"
 #include "game/progression/gem_rules.h"
 #include "game/progression/item_store.h"
 #include "game/progression/pc_counter.h"
 #include "game/progression/premium_currency.h"
-#include "sdk/ads/ad_location.h"
-#include "sdk/ads/ad_services.h"
 #include "sdk/analytics/google_analytics.h"
 #include "sdk/core/saved_data.h"
 
@@ -22,22 +20,6 @@ constexpr const char* kAdsForPCKey = "AdsForPC";
 bool AdsFree() {
   SavedItemStore store;
   return PremiumCurrency(store).AdsAreFree();
-}
-
-// The offer installed for rewarded ads when there is one, else the ad coordinator itself.
-bool CanShowAd() {
-  if (RewardedAdOffer* offer = RewardedAdOffer::Current())
-    return offer->CanShowAd(RewardedAdOffer::KEYWORD_WATCH_AD_BUTTON);
-  return Plumkin::AdServices::CanShowAd(Plumkin::AdLocation::KEYWORD_WATCH_AD_BUTTON);
-}
-
-bool ShowAd(RewardedAdOffer::OnAdFinished onFinished) {
-  if (RewardedAdOffer* offer = RewardedAdOffer::Current()) {
-    if (!offer->CanShowAd(RewardedAdOffer::KEYWORD_WATCH_AD_BUTTON)) return false;
-    offer->ShowAd(RewardedAdOffer::KEYWORD_WATCH_AD_BUTTON, std::move(onFinished));
-    return true;
-  }
-  return Plumkin::AdServices::ShowAd(Plumkin::AdLocation::KEYWORD_WATCH_AD_BUTTON, std::move(onFinished));
 }
 
 }  // namespace
@@ -53,7 +35,7 @@ void ShopManager::Start() {
   Update();
 }
 
-bool ShopManager::OfferOpen() { return AdsFree() || CanShowAd(); }
+bool ShopManager::OfferOpen() { return AdsFree() || RewardedAdRequest::Available(); }
 
 void ShopManager::Update() {
   const bool open = !waiting_ && OfferOpen();
@@ -80,17 +62,15 @@ void ShopManager::AdButtonPressed() {
     ShowCount();
     return;
   }
-  engine::Ref<ShopManager> self(this);
   waiting_ = true;
-  const bool shown = ShowAd([self](bool completed) {
-    AdWatched(completed);
-    if (ShopManager* shop = self.get()) {
-      shop->waiting_ = false;
-      shop->ShowCount();
-    }
-  });
-  if (!shown) waiting_ = false;
+  if (!RewardedAdRequest::Show(this, &ShopManager::AdFinished)) waiting_ = false;
   Update();
+}
+
+void ShopManager::AdFinished(bool completed) {
+  AdWatched(completed);
+  waiting_ = false;
+  ShowCount();
 }
 
 void ShopManager::AdWatched(bool completed) {

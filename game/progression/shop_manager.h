@@ -31,8 +31,10 @@ class ShopManager : public engine::Component {
   void OnMessage(std::string_view method, std::string_view argument) override;
 
   void AdButtonPressed();
-  // A completed ad counts (and may pay) even when the shop closed while it played.
+  // A completed ad counts (and may pay) even when the shop panel closed while it played.
   static void AdWatched(bool completed);
+  // The ad's answer, on a later frame.
+  void AdFinished(bool completed);
   static bool OfferOpen();
   bool waiting() const { return waiting_; }
 

@@ -9,17 +9,21 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
-#include "game/flow/rewarded_ad_offer.h"
 #include "game/progression/item_catalogue.h"
 #include "game/progression/item_list.h"
 #include "game/progression/lucky_wheel.h"
 #include "game/progression/pc_counter.h"
 #include "game/progression/shared_catalogue.h"
 #include "game/progression/shop_manager.h"
+#include "sdk/ads/ad_clock.h"
+#include "sdk/ads/ad_location.h"
+#include "sdk/ads/ad_services.h"
 #include "sdk/analytics/google_analytics.h"
+#include "sdk/core/app_config.h"
 #include "sdk/core/ab_testing_random.h"
 #include "sdk/core/saved_data.h"
 #include "tests/support/platform_sandbox.h"
+#include "tests/sdk/ads/ads_fixture.h"
 #include "tests/support/temp_dir.h"
 
 namespace game {
@@ -31,19 +35,6 @@ constexpr const char* kCatalogue = R"({"tabs": [
   {"kind": "worker", "lines": [[{"itemID": "workerA", "itemSprite": "workers/a", "UnlockID": "GamesFinished", "amount": 5}]]},
   {"kind": "train", "lines": [[{"itemID": "trainB", "UnlockID": "TrainsBought", "amount": 5}]]},
   {"kind": "station", "lines": [[{"itemID": "stationC", "UnlockID": "StationsBuilt", "amount": 5}]]}]})";
-
-// An ad service that can be told how the ad ends.
-struct FakeOffer : RewardedAdOffer {
-  bool available = true;
-  OnAdFinished pending;
-  bool CanShowAd(std::string_view) override { return available; }
-  void ShowAd(std::string_view, OnAdFinished done) override { pending = std::move(done); }
-  void Finish(bool completed) {
-    auto done = std::move(pending);
-    pending = nullptr;
-    if (done) done(completed);
-  }
-};
 
 // One visit of the map's gem corner: the counter, the shop's ad offer and the lucky wheel.
 struct GemVisit {
@@ -87,6 +78,51 @@ struct GemVisit {
   LuckyWheel* wheel = nullptr;
 };
 
+// The real ad services with one network whose shows the test ends, and a clock that moves with
+// the map's frames, as the start-up object runs them.
+class ShopAds {
+ public:
+  ShopAds() {
+    Plumkin::AdServices::Reset();
+    Plumkin::AdClock::Set([this] { return now_; }, [this] { return 1.0e9 + now_; });
+    Plumkin::AdServiceRegistry::Register("Plumkin.PlumkinWrapper",
+                                         [] { return std::make_unique<Plumkin::ads_test::InstantNetwork>(17); });
+  }
+  ~ShopAds() { Stop(); }
+  // Ads at the watch-ad button from network 17.
+  void Start(GemVisit& map) {
+    ASSERT_TRUE(Plumkin::AppConfig::InitData(
+        R"({"info":{"production_app_id":"2104"},"settings":{"ads_enabled":true,"ad_reward_time":30},)"
+        R"("ad_networks":[{"ad_network_id":17,"title":"net17","settings":{"enabled":true}}],)"
+        R"("ads":[{"keyword":"watch_ad_button","location_id":1,"ad":[{"campaign_id":5,"ad_id":1,)"
+        R"("ad_network_id":17,"fill_rate":100,"priority":1,"enabled":true,"key":"k","type":"video"}]}]})"));
+    Plumkin::AdServices::Init();
+    Frame(map);
+    Frame(map);
+  }
+  void Stop() {
+    Plumkin::AdServices::Reset();
+    Plumkin::AppConfig::Reset();
+    Plumkin::AdClock::Reset();
+  }
+  void Frame(GemVisit& map) {
+    now_ += 1.0 / 60;
+    map.Tick();
+    Plumkin::AdServices::Update();
+  }
+  // The ad on screen ends, watched to the end or not; its answer comes on a later frame.
+  void Finish(GemVisit& map, bool completed) {
+    auto* network = dynamic_cast<Plumkin::ads_test::InstantNetwork*>(Plumkin::AdServices::values().ad_services.at(0).get());
+    ASSERT_NE(network, nullptr);
+    network->AdCompleted(completed);
+    for (int i = 0; i < 3; ++i) Frame(map);
+  }
+  static bool Showing() { return Plumkin::AdServices::state == Plumkin::AdServices::STATE_SHOWING_AD; }
+
+ private:
+  double now_ = 0;
+};
+
 class GemMapTest : public ::testing::Test {
  protected:
   GemMapTest() {
@@ -98,7 +134,6 @@ class GemMapTest : public ::testing::Test {
     LuckyWheel::Today() = [this] { return today; };
   }
   ~GemMapTest() override {
-    RewardedAdOffer::Install(nullptr);
     SharedCatalogue::Install(std::nullopt);
     LuckyWheel::Today() = nullptr;
     SavedData::Reset();
@@ -148,20 +183,21 @@ TEST_F(GemMapTest, ALevelEndRewardIsCountedUpOnTheNextVisit) {
 TEST_F(GemMapTest, TheFourthCompletedShopAdPaysTwentyGems) {
   SavedData::SetInt("StartingBonus", 1);
   SavedData::SetInt("AdsForPC", 2);
-  auto offer = std::make_shared<FakeOffer>();
-  RewardedAdOffer::Install(offer);
   GemVisit map;
-  map.Tick();
+  ShopAds ads;
+  ads.Start(map);
   EXPECT_EQ(map.shop->watchedAdNumber->text, "2/4");
 
   map.shop->AdButtonPressed();
   map.shop->AdButtonPressed();  // a second tap while the ad plays starts nothing
-  offer->Finish(false);         // an ad not watched to the end counts nothing
+  ads.Finish(map, false);       // an ad not watched to the end counts nothing
   EXPECT_EQ(map.shop->watchedAdNumber->text, "2/4");
 
   for (const char* label : {"3/4", "0/4"}) {
+    for (int i = 0; i < 5 && !Plumkin::AdServices::CanShowAd(Plumkin::AdLocation::KEYWORD_WATCH_AD_BUTTON); ++i) ads.Frame(map);
     map.shop->AdButtonPressed();
-    offer->Finish(true);
+    ASSERT_TRUE(ShopAds::Showing());
+    ads.Finish(map, true);
     EXPECT_EQ(map.shop->watchedAdNumber->text, label);
   }
   EXPECT_EQ(Gems(), 20);
@@ -172,30 +208,28 @@ TEST_F(GemMapTest, TheFourthCompletedShopAdPaysTwentyGems) {
 TEST_F(GemMapTest, WithNoAdToShowTheOfferIsUnavailableAndPaysNothing) {
   SavedData::SetInt("StartingBonus", 1);
   SavedData::SetInt("AdsForPC", 3);
-  auto offer = std::make_shared<FakeOffer>();
-  offer->available = false;
-  RewardedAdOffer::Install(offer);
   GemVisit map;
+  ShopAds ads;  // not started: no ad can be shown
   map.Tick();
   EXPECT_FALSE(map.shop->adButton->interactable);
   EXPECT_TRUE(map.shop->noAdNote->activeSelf());
   map.shop->AdButtonPressed();
-  EXPECT_FALSE(offer->pending);
+  EXPECT_FALSE(map.shop->waiting());
   EXPECT_EQ(SavedData::GetInt("AdsForPC", 0), 3);
   EXPECT_EQ(Gems(), 0);
 
-  offer->available = true;
-  map.Tick();
+  ads.Start(map);
+  ads.Frame(map);  // the shop sees the loaded ad on its next frame
   EXPECT_TRUE(map.shop->adButton->interactable);
   EXPECT_FALSE(map.shop->noAdNote->activeSelf());
 
   // The debug switch pays without an ad, ad or no ad.
-  offer->available = false;
+  ads.Stop();
   SavedData::SetInt("NoAds", 1);
   map.Tick();
   EXPECT_TRUE(map.shop->adButton->interactable);
   map.shop->AdButtonPressed();
-  EXPECT_FALSE(offer->pending);
+  EXPECT_FALSE(map.shop->waiting());
   EXPECT_EQ(Gems(), 20);
   EXPECT_EQ(map.shop->watchedAdNumber->text, "0/4");
 }
