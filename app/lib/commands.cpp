@@ -6,6 +6,7 @@
 #include <cstring>
 #include <fstream>
 #include <iostream>
+#include <optional>
 
 #include "app/lib/app_pause.h"
 #include "app/lib/input_files.h"
@@ -112,24 +113,27 @@ void FeedWindowInput(const WindowInput& input) {
   if (input.focusLost) state.Reset();
 }
 
+// The run the options ask for: a level case's settings when --case names one, else the options'.
+std::optional<SimSettings> SettingsOrCase(const CliOptions& options, std::string* error) {
+  if (options.caseDir.empty()) return SettingsFrom(options);
+  return LoadLevelCase(options.caseDir, error);
+}
+
 }  // namespace
 
 int RunSim(const CliOptions& options) {
   DataFolders data = ResolveDataFolders(options.dataDir);
-  SimSettings settings = SettingsFrom(options);
-  std::string expected = options.expect;
   std::string error;
-  if (!options.caseDir.empty()) {
-    auto fromCase = LoadLevelCase(options.caseDir, &error);
-    if (!fromCase) {
-      std::cerr << error << "\n";
-      return 2;
-    }
-    settings = *fromCase;
-    if (options.out.empty()) expected = (std::filesystem::path(options.caseDir) / "expected.json").string();
+  const auto settings = SettingsOrCase(options, &error);
+  if (!settings) {
+    std::cerr << error << "\n";
+    return 2;
   }
+  std::string expected = options.expect;
+  if (!options.caseDir.empty() && options.out.empty())
+    expected = (std::filesystem::path(options.caseDir) / "expected.json").string();
   nlohmann::ordered_json result;
-  SimRunner runner(settings, data);
+  SimRunner runner(*settings, data);
   if (!runner.Run(result, &error)) {
     std::cerr << "sim: " << error << "\n";
     return 2;
@@ -151,16 +155,13 @@ int RunSim(const CliOptions& options) {
 
 int RunRender(const CliOptions& options) {
   DataFolders data = ResolveDataFolders(options.dataDir);
-  SimSettings settings = SettingsFrom(options);
   std::string error;
-  if (!options.caseDir.empty()) {
-    auto fromCase = LoadLevelCase(options.caseDir, &error);
-    if (!fromCase) {
-      std::cerr << error << "\n";
-      return 2;
-    }
-    settings = *fromCase;
+  auto fromOptions = SettingsOrCase(options, &error);
+  if (!fromOptions) {
+    std::cerr << error << "\n";
+    return 2;
   }
+  SimSettings settings = *fromOptions;
   // A player never sees the scene before its first frame has set it up (menus closed, workers
   // spawned), so the earliest picture is the one after that frame.
   settings.seconds = std::max(settings.seconds, 1.f / settings.fps);

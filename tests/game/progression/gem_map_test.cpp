@@ -91,11 +91,7 @@ class ShopAds {
   ~ShopAds() { Stop(); }
   // Ads at the watch-ad button from network 17.
   void Start(GemVisit& map) {
-    ASSERT_TRUE(Plumkin::AppConfig::InitData(
-        R"({"info":{"production_app_id":"2104"},"settings":{"ads_enabled":true,"ad_reward_time":30},)"
-        R"("ad_networks":[{"ad_network_id":17,"title":"net17","settings":{"enabled":true}}],)"
-        R"("ads":[{"keyword":"watch_ad_button","location_id":1,"ad":[{"campaign_id":5,"ad_id":1,)"
-        R"("ad_network_id":17,"fill_rate":100,"priority":1,"enabled":true,"key":"k","type":"video"}]}]})"));
+    ASSERT_TRUE(Plumkin::AppConfig::InitData(Plumkin::ads_test::kWatchAdButtonConfig));
     Plumkin::AdServices::Init();
     Frame(map);
     Frame(map);

@@ -12,6 +12,15 @@
 
 namespace Plumkin::ads_test {
 
+// Rewarded ads at the watch-ad button from network 17 (an InstantNetwork registered as
+// "Plumkin.PlumkinWrapper"); a show longer than 30 s counts as completed. For the game's screens
+// that ask for a rewarded ad.
+inline constexpr const char* kWatchAdButtonConfig =
+    R"({"info":{"production_app_id":"2104"},"settings":{"ads_enabled":true,"ad_reward_time":30},)"
+    R"("ad_networks":[{"ad_network_id":17,"title":"net17","settings":{"enabled":true}}],)"
+    R"("ads":[{"keyword":"watch_ad_button","location_id":1,"ad":[{"campaign_id":5,"ad_id":1,)"
+    R"("ad_network_id":17,"fill_rate":100,"priority":1,"enabled":true,"key":"k","type":"video"}]}]})";
+
 // A network that answers at once: every load it accepts is ready in the same call, and a show
 // stays on screen until the test ends it. It remembers the keys it was asked to load.
 class InstantNetwork : public AdService {
