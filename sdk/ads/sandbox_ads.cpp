@@ -107,7 +107,10 @@ bool SandboxAdCardScreen::Open(const std::string& type, const std::string& locat
   // The card stays up across a scene load, like a network's own full-screen view.
   engine::SceneManager::DontDestroyOnLoad(object);
   card->secondsLeft = seconds;
-  if (card->detailText) card->detailText->text = "A " + type + " for " + location;
+  // A child may see this card: plain words on it, the location keyword only in the log.
+  engine::Log::Info("Sandbox ads: showing a " + type + " card for " + location);
+  if (card->detailText)
+    card->detailText->text = type == AdData::TYPE_VIDEO ? "A short video to watch" : "A short pause";
   card->SetClosed(std::move(closed));
   card_ = card;
   return true;
