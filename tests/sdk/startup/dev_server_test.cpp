@@ -124,12 +124,6 @@ class DevServerTest : public AnalyticsTest {
     }
     return done();
   }
-  void RunFor(double seconds) {
-    for (int i = 0; i < seconds * 60; ++i) {
-      runtime_->Tick(1.0f / 60);
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-  }
   // Asks for the rewarded ad and, when the card comes up, watches it to the end or skips it.
   std::optional<bool> WatchAd(bool to_the_end) {
     std::optional<bool> outcome;
@@ -157,7 +151,10 @@ TEST_F(DevServerTest, ServedConfigurationStartsTheSdkAndAWatchedSandboxAdPays) {
   EXPECT_EQ(AppConfig::values().using_embeded_config, false);
   EXPECT_EQ(WatchAd(true), std::optional<bool>(true));
   runtime_->SendApplicationQuit();
-  RunFor(1);
+  // Hits travel in the background: wait for the last one before reading the server's log.
+  EXPECT_TRUE(RunUntil([&] {
+    return AnyHas(server.Lines("event-log"), {"type=ads_shown", "msg=\"completed True\""});
+  }));
   EXPECT_TRUE(AnyHas(server.Lines("config"), {"/config/com.railbuddies.game.free.android.json -> "}));
   EXPECT_TRUE(AnyHas(server.Lines("event-log"), {"type=config_loaded", "msg=\"source 127\""}));
   EXPECT_TRUE(AnyHas(server.Lines("analytics"), {"t=screenview", "cd=Loader"}));
@@ -172,8 +169,10 @@ TEST_F(DevServerTest, FailingOrSilentSandboxPaysNothing) {
     StartGame();
     ASSERT_TRUE(RunUntil(AdReady)) << mode;
     EXPECT_EQ(WatchAd(true), std::optional<bool>(false)) << mode;
-    RunFor(0.5);
-    EXPECT_TRUE(AnyHas(server.Lines("event-log"), {"type=ads_shown", "msg=\"completed False\""})) << mode;
+    // The hit travels in the background: wait for the server to have logged it.
+    EXPECT_TRUE(RunUntil([&] {
+      return AnyHas(server.Lines("event-log"), {"type=ads_shown", "msg=\"completed False\""});
+    })) << mode;
     // The next mode starts a new app run.
     runtime_ = nullptr;
     SetUp();
@@ -193,7 +192,8 @@ TEST_F(DevServerTest, WithoutAConfigurationThePackedCopyIsUsed) {
     EXPECT_TRUE(AppConfig::values().using_embeded_config);
     EXPECT_TRUE(RunUntil(AdReady));  // the packed copy brings the sandbox network too
     if (server) {
-      RunFor(0.5);
+      // The analytics hit travels in the background: wait for the server to have logged it.
+      EXPECT_TRUE(RunUntil([&] { return AnyHas(server->Lines("analytics"), {"ec=\"Config Loaded\""}); }));
       EXPECT_EQ(server->Lines("config").size(), 2u) << server->Output();
       EXPECT_TRUE(AnyHas(server->Lines("config"), {"-> 500"}));
       EXPECT_TRUE(AnyHas(server->Lines("analytics"), {"ec=\"Config Loaded\"", "ea=embedded"})) << server->Output();
