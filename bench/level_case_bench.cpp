@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "app/lib/level_case.h"
@@ -19,14 +20,21 @@ std::filesystem::path CaseFolder(const std::string& name) {
   return std::filesystem::path(RB_SOURCE_DATA_DIR) / ".." / "tests" / "levels" / name;
 }
 
-void BM_CaseFrameWithPointer(benchmark::State& state, const std::string& name) {
-  std::string error;
-  auto settings = app::LoadLevelCase(CaseFolder(name), &error);
+// The case's settings, quiet below warnings; none (and the benchmark skipped) when it cannot load.
+std::optional<app::SimSettings> LoadCase(benchmark::State& state, const std::string& name, std::string* error) {
+  auto settings = app::LoadLevelCase(CaseFolder(name), error);
   if (!settings) {
-    state.SkipWithError(error.c_str());
-    return;
+    state.SkipWithError(error->c_str());
+    return std::nullopt;
   }
   engine::Log::SetMinimumLevel(engine::LogLevel::Warning);
+  return settings;
+}
+
+void BM_CaseFrameWithPointer(benchmark::State& state, const std::string& name) {
+  std::string error;
+  auto settings = LoadCase(state, name, &error);
+  if (!settings) return;
   app::SimRunner runner(*settings, app::ResolveDataFolders(""));
   const bool ran = runner.RunAndThen(
       [&](std::string*) {
@@ -42,12 +50,8 @@ void BM_CaseFrameWithPointer(benchmark::State& state, const std::string& name) {
 
 void BM_CaseTenMinutes(benchmark::State& state, const std::string& name) {
   std::string error;
-  auto settings = app::LoadLevelCase(CaseFolder(name), &error);
-  if (!settings) {
-    state.SkipWithError(error.c_str());
-    return;
-  }
-  engine::Log::SetMinimumLevel(engine::LogLevel::Warning);
+  auto settings = LoadCase(state, name, &error);
+  if (!settings) return;
   settings->seconds = 600;
   const bench::FrameBudget budget;
   for (auto _ : state) {

@@ -63,9 +63,9 @@ void PCCounter::NotEnough(std::int32_t amount) {
   if (refusal) refusal->Refuse(Shortfall(amount, Balance()));
 }
 
-void PCCounter::ShowPaid() { Count(LowerPCAmount(shown_, Balance())); }
+void PCCounter::ShowPaid() { Count(CountPCAmount(shown_, Balance(), false)); }
 
-void PCCounter::UpdatePCAmount() { Count(UpdatingPCAmount(shown_, Balance())); }
+void PCCounter::UpdatePCAmount() { Count(CountPCAmount(shown_, Balance(), true)); }
 
 void PCCounter::Count(engine::Routine routine) {
   // A new count starts from what the label shows now; the old one would fight it.
@@ -78,25 +78,16 @@ void PCCounter::Show(std::int32_t value) {
   if (pCAmount) pCAmount->text = std::to_string(value);
 }
 
-// The label changes every second frame and the count takes about a second.
-engine::Routine PCCounter::UpdatingPCAmount(std::int32_t startingValue, std::int32_t finishValue) {
-  if (ps) ps->Play();
-  if (auto* sounds = SoundsController::instance()) sounds->PlayOneShot("GT-buy-currency-premium");
-  co_await engine::WaitSeconds(kArrivalPause);
-  float t = 0;
-  while (shown_ < finishValue && t < 1) {
-    co_await engine::NextFrame();
-    t += engine::Time::deltaTime;
-    co_await engine::NextFrame();
-    t += engine::Time::deltaTime;
-    Show(CountedValue(startingValue, finishValue, t));
+// The label changes every second frame and the count takes about a second. Arriving gems
+// sparkle and chime first; a payment counts down at once.
+engine::Routine PCCounter::CountPCAmount(std::int32_t startingValue, std::int32_t finishValue, bool arriving) {
+  if (arriving) {
+    if (ps) ps->Play();
+    if (auto* sounds = SoundsController::instance()) sounds->PlayOneShot("GT-buy-currency-premium");
+    co_await engine::WaitSeconds(kArrivalPause);
   }
-  Show(finishValue);
-}
-
-engine::Routine PCCounter::LowerPCAmount(std::int32_t startingValue, std::int32_t finishValue) {
   float t = 0;
-  while (shown_ > finishValue && t < 1) {
+  while (shown_ != finishValue && t < 1) {
     co_await engine::NextFrame();
     t += engine::Time::deltaTime;
     co_await engine::NextFrame();

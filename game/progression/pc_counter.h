@@ -46,8 +46,7 @@ class PCCounter : public MonoSingleton<PCCounter> {
   static std::int32_t Balance();
 
  private:
-  engine::Routine UpdatingPCAmount(std::int32_t startingValue, std::int32_t finishValue);
-  engine::Routine LowerPCAmount(std::int32_t startingValue, std::int32_t finishValue);
+  engine::Routine CountPCAmount(std::int32_t startingValue, std::int32_t finishValue, bool arriving);
   void Show(std::int32_t value);
   void Count(engine::Routine routine);
 
