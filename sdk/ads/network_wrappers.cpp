@@ -6,6 +6,7 @@
 #include "sdk/ads/chartboost_wrapper.h"
 #include "sdk/ads/ironsource_wrapper.h"
 #include "sdk/ads/kidoz_wrapper.h"
+#include "sdk/ads/plumkin_wrapper.h"
 #include "sdk/ads/superawesome_wrapper.h"
 
 namespace Plumkin {
@@ -23,6 +24,7 @@ void RegisterNetworkWrappers() {
   Register<ChartboostWrapper>();
   Register<SuperAwesomeWrapper>();
   Register<KidozWrapper>();
+  PlumkinWrapper::Register();
 }
 
 }  // namespace Plumkin

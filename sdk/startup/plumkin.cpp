@@ -6,6 +6,7 @@
 #include "engine/core/time.h"
 #include "engine/platform/device_info.h"
 #include "sdk/ads/ad_services.h"
+#include "sdk/ads/plumkin_ads.h"
 #include "sdk/analytics/google_analytics.h"
 #include "sdk/core/ab_testing.h"
 #include "sdk/core/app_config.h"
@@ -74,6 +75,8 @@ void Plumkin::OnDestroy() {
 void RegisterStartupComponents() {
   engine::ComponentRegistry::Register<Plumkin>();
   engine::ComponentRegistry::Register<IntroSceneController>();
+  // The own ad network's facade rides on the start-up object, where the native side calls back.
+  engine::ComponentRegistry::Register<PlumkinAds>();
 }
 
 }  // namespace Plumkin

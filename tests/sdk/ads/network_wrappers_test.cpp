@@ -133,6 +133,7 @@ TEST_F(NetworkWrappersTest, AMissingKeyLeavesTheNetworkDisabledAndItsSdkUnstarte
 }
 
 TEST_F(NetworkWrappersTest, IronSourceInterstitialNotReadyFallsThroughToTheNextCandidate) {
+  AdServiceRegistry::Register("Plumkin.PlumkinWrapper", [] { return std::make_unique<InstantNetwork>(17); });
   Configure("[" + Location("watch_ad_button", Ad(7, "i", "interstitial", 100, 1) + "," +
                                                    Ad(17, "p", "interstitial", 100, 2)) +
                 "]",
