@@ -58,7 +58,9 @@ struct PlumkinAdsState {
 // (Utils::PLUMKIN_ADS_OBJECT_NAME), where the native side's messages arrive.
 class PlumkinAds : public engine::Component {
   RB_COMPONENT(PlumkinAds)
-  static inline PlumkinAdsState values_{};
+  // Never destroyed: the network's service removes its listeners when the coordinator's state
+  // goes at exit, whichever of the two static states goes first.
+  static inline PlumkinAdsState& values_ = *new PlumkinAdsState();
 
  public:
   static inline bool& is_initialized = values_.is_initialized;
