@@ -79,7 +79,8 @@ void PlumkinAds::setEventCallbacks() {
   };
   for (const EventGroup& group : EVENT_GROUPS) {
     std::vector<EventCallbackDelegate> callbacks;
-    for (std::size_t i = 0; i < group.count; ++i) callbacks.push_back(callback(Utils::EVENT_METHOD_NAMES[group.first + i]));
+    for (std::size_t i = 0; i < group.count; ++i)
+      callbacks.push_back(callback(Utils::EVENT_METHOD_NAMES[group.first + i]));
     variant->SetCallbacks(group.callbacks_op, std::move(callbacks));
   }
   variant->SetCallbacks(BridgeOp::SetProductionAppIdRequestCallback,

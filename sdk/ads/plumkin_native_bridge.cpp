@@ -10,10 +10,14 @@ namespace {
 
 bool Fits(char letter, const BridgeValue& value) {
   switch (letter) {
-    case 'b': return std::holds_alternative<bool>(value);
-    case 'i': return std::holds_alternative<std::int32_t>(value);
-    case 's': return std::holds_alternative<std::string>(value);
-    default: return false;
+    case 'b':
+      return std::holds_alternative<bool>(value);
+    case 'i':
+      return std::holds_alternative<std::int32_t>(value);
+    case 's':
+      return std::holds_alternative<std::string>(value);
+    default:
+      return false;
   }
 }
 
@@ -51,10 +55,15 @@ void PlumkinAdsAndroid::Call(BridgeOp op, const BridgeArgs& args) {
   if (operation.native == NativeArgs::NotCalled || !Has(operation.needs)) return;
   engine::NativeBridge::Args native;
   switch (operation.native) {
-    case NativeArgs::Context: native = {context}; break;
+    case NativeArgs::Context:
+      native = {context};
+      break;
     case NativeArgs::ActivityContext:
-    case NativeArgs::ActivityContextValues: native = {activity, context}; break;
-    default: break;
+    case NativeArgs::ActivityContextValues:
+      native = {activity, context};
+      break;
+    default:
+      break;
   }
   if (operation.native == NativeArgs::Values || operation.native == NativeArgs::ActivityContextValues) {
     for (const BridgeValue& value : args) native.push_back(BoxBridgeValue(value));
@@ -69,9 +78,9 @@ void PlumkinAdsAndroid::InitNativeBridge(const std::string& obj_name) {
   const std::string found_activity = NativeBridge::Call(host, "currentActivity");
   const std::string found_context =
       found_activity.empty() ? "" : NativeBridge::Call(host, "getApplicationContext", {found_activity});
-  const std::string found_bridge =
-      found_context.empty() ? ""
-                            : NativeBridge::Call(Ads::Utils::ANDROID_NATIVE_BRIDGE_CLASS, "getInstance", {found_activity});
+  const std::string found_bridge = found_context.empty() ? ""
+                                                         : NativeBridge::Call(Ads::Utils::ANDROID_NATIVE_BRIDGE_CLASS,
+                                                                              "getInstance", {found_activity});
   if (found_bridge.empty()) throw std::runtime_error("PlumkinAds: the native ad library could not be reached");
   activity = found_activity;
   context = found_context;

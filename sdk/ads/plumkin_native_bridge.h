@@ -131,7 +131,9 @@ inline constexpr std::array BRIDGE_OPERATIONS = {
 };
 static_assert(BRIDGE_OPERATIONS.size() == 63);
 
-inline constexpr const BridgeOperation& Operation(BridgeOp op) { return BRIDGE_OPERATIONS[static_cast<std::size_t>(op)]; }
+inline constexpr const BridgeOperation& Operation(BridgeOp op) {
+  return BRIDGE_OPERATIONS[static_cast<std::size_t>(op)];
+}
 
 // Throws std::invalid_argument when `args` do not fit the operation's signature (or it takes
 // callbacks, which travel through SetCallbacks).
@@ -173,17 +175,34 @@ class PlumkinAdsAndroid : public InterfaceNativeBridge {
 class PlumkinAdsIOS : public InterfaceNativeBridge {
  public:
   // The native side's event names (the iOS library speaks of playables too).
-  static constexpr std::array<const char*, 28> EVENT_NAMES = {
-      "INTERSTITIAL_LOADED",       "INTERSTITIAL_OPENED",        "INTERSTITIAL_CLICKED",
-      "INTERSTITIAL_CLOSED",       "INTERSTITIAL_NOFILL",        "INTERSTITIAL_ERROR",
-      "INTERSTITIAL_VIDEO_LOADED", "INTERSTITIAL_VIDEO_OPENED",  "INTERSTITIAL_VIDEO_CLOSED",
-      "INTERSTITIAL_VIDEO_COMPLETED", "INTERSTITIAL_VIDEO_CLICKED", "INTERSTITIAL_VIDEO_NOFILL",
-      "INTERSTITIAL_VIDEO_ERROR",  "REWARDED_VIDEO_LOADED",      "REWARDED_VIDEO_OPENED",
-      "REWARDED_VIDEO_CLOSED",     "REWARDED_VIDEO_COMPLETED",   "REWARDED_VIDEO_CLICKED",
-      "REWARDED_VIDEO_NOFILL",     "REWARDED_VIDEO_ERROR",       "PANEL_LOADED",
-      "PANEL_SHOW",                "PANEL_CLICK",                "PANEL_NOFILL",
-      "PANEL_ERROR",               "PLAYABLE_LOADED",            "PLAYABLE_NOFILL",
-      "PLAYABLE_ERROR"};
+  static constexpr std::array<const char*, 28> EVENT_NAMES = {"INTERSTITIAL_LOADED",
+                                                              "INTERSTITIAL_OPENED",
+                                                              "INTERSTITIAL_CLICKED",
+                                                              "INTERSTITIAL_CLOSED",
+                                                              "INTERSTITIAL_NOFILL",
+                                                              "INTERSTITIAL_ERROR",
+                                                              "INTERSTITIAL_VIDEO_LOADED",
+                                                              "INTERSTITIAL_VIDEO_OPENED",
+                                                              "INTERSTITIAL_VIDEO_CLOSED",
+                                                              "INTERSTITIAL_VIDEO_COMPLETED",
+                                                              "INTERSTITIAL_VIDEO_CLICKED",
+                                                              "INTERSTITIAL_VIDEO_NOFILL",
+                                                              "INTERSTITIAL_VIDEO_ERROR",
+                                                              "REWARDED_VIDEO_LOADED",
+                                                              "REWARDED_VIDEO_OPENED",
+                                                              "REWARDED_VIDEO_CLOSED",
+                                                              "REWARDED_VIDEO_COMPLETED",
+                                                              "REWARDED_VIDEO_CLICKED",
+                                                              "REWARDED_VIDEO_NOFILL",
+                                                              "REWARDED_VIDEO_ERROR",
+                                                              "PANEL_LOADED",
+                                                              "PANEL_SHOW",
+                                                              "PANEL_CLICK",
+                                                              "PANEL_NOFILL",
+                                                              "PANEL_ERROR",
+                                                              "PLAYABLE_LOADED",
+                                                              "PLAYABLE_NOFILL",
+                                                              "PLAYABLE_ERROR"};
 
   // One per ad event, by event id; then the production app-id request.
   std::array<EventCallbackDelegate, Ads::PlumkinAdsEvent::AD_EVENT_COUNT> event_callbacks;

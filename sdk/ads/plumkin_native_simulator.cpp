@@ -7,8 +7,8 @@
 namespace Plumkin {
 namespace {
 
-using engine::NativeBridge;
 using Ads::Utils;
+using engine::NativeBridge;
 using Id = Ads::PlumkinAdsEvent::eventId;
 
 constexpr const char* ACTIVITY = "sim-activity";
@@ -29,7 +29,8 @@ constexpr KindAnswers KINDS[] = {
      Id::INTERSTITIAL_VIDEO_OPENED, Id::INTERSTITIAL_VIDEO_COMPLETED, Id::INTERSTITIAL_VIDEO_CLOSED,
      Id::INTERSTITIAL_VIDEO_ERROR, true},
     {"loadRewardedVideo", "showRewardedVideo", Id::REWARDED_VIDEO_LOADED, Id::REWARDED_VIDEO_NOFILL,
-     Id::REWARDED_VIDEO_OPENED, Id::REWARDED_VIDEO_COMPLETED, Id::REWARDED_VIDEO_CLOSED, Id::REWARDED_VIDEO_ERROR, true},
+     Id::REWARDED_VIDEO_OPENED, Id::REWARDED_VIDEO_COMPLETED, Id::REWARDED_VIDEO_CLOSED, Id::REWARDED_VIDEO_ERROR,
+     true},
 };
 
 bool IsTrue(const std::string& text) { return text == "true"; }
@@ -37,16 +38,15 @@ bool IsTrue(const std::string& text) { return text == "true"; }
 }  // namespace
 
 PlumkinNativeSimulator::PlumkinNativeSimulator(Behaviour behaviour_) : behaviour(std::move(behaviour_)) {
-  NativeBridge::RegisterClass(Utils::ANDROID_HOST_ACTIVITY_CLASS,
-                              std::map<std::string, NativeBridge::Method>{
-                                  {"currentActivity", [](const NativeBridge::Args&) { return std::string(ACTIVITY); }},
-                                  {"getApplicationContext",
-                                   [](const NativeBridge::Args&) { return std::string(CONTEXT); }},
-                              });
-  NativeBridge::RegisterClass(Utils::ANDROID_NATIVE_BRIDGE_CLASS,
-                              [this](const std::string& method, const NativeBridge::Args& args) {
-                                return Serve(method, args);
-                              });
+  NativeBridge::RegisterClass(
+      Utils::ANDROID_HOST_ACTIVITY_CLASS,
+      std::map<std::string, NativeBridge::Method>{
+          {"currentActivity", [](const NativeBridge::Args&) { return std::string(ACTIVITY); }},
+          {"getApplicationContext", [](const NativeBridge::Args&) { return std::string(CONTEXT); }},
+      });
+  NativeBridge::RegisterClass(
+      Utils::ANDROID_NATIVE_BRIDGE_CLASS,
+      [this](const std::string& method, const NativeBridge::Args& args) { return Serve(method, args); });
 }
 
 PlumkinNativeSimulator::~PlumkinNativeSimulator() {

@@ -86,14 +86,14 @@ BridgeValue ValueOf(const Setting& setting, const S& settings) {
 // What the wrapper does with one facade event.
 enum class Effect {
   None,
-  Loaded,           // SetAdLoaded of the row's type
-  LoadedVideo,      // both video slot types loaded
-  OpenedFinished,   // AdStarted; an interstitial counts as seen once it opened
-  OpenedUnfinished, // AdStarted; a video counts once it reports completed
-  Closed,           // AdCompleted(completed)
-  Completed,        // completed = true
-  NoFill,           // SetAdEmpty of the row's type
-  Error,            // ends the show as not completed, unless the show only timed out
+  Loaded,            // SetAdLoaded of the row's type
+  LoadedVideo,       // both video slot types loaded
+  OpenedFinished,    // AdStarted; an interstitial counts as seen once it opened
+  OpenedUnfinished,  // AdStarted; a video counts once it reports completed
+  Closed,            // AdCompleted(completed)
+  Completed,         // completed = true
+  NoFill,            // SetAdEmpty of the row's type
+  Error,             // ends the show as not completed, unless the show only timed out
 };
 
 struct Handler {
@@ -199,9 +199,8 @@ void PlumkinWrapper::PassConfiguration() {
 void PlumkinWrapper::AddEventHandlers() {
   for (std::size_t i = 0; i < PlumkinAdsEvent::AD_EVENT_COUNT; ++i) {
     const auto id = static_cast<Id>(i);
-    listeners_.emplace_back(id, PlumkinAds::Event(id).Add([this, id](const PlumkinAdsEvent& event) {
-      Handle(id, event.data);
-    }));
+    listeners_.emplace_back(
+        id, PlumkinAds::Event(id).Add([this, id](const PlumkinAdsEvent& event) { Handle(id, event.data); }));
   }
 }
 
@@ -210,8 +209,11 @@ void PlumkinWrapper::Handle(Id id, const std::string& message) {
   const std::string type = handler.type;
   Log(handler.effect == Effect::Error ? handler.log + message : std::string(handler.log));
   switch (handler.effect) {
-    case Effect::None: break;
-    case Effect::Loaded: SetAdLoaded(std::nullopt, type); break;
+    case Effect::None:
+      break;
+    case Effect::Loaded:
+      SetAdLoaded(std::nullopt, type);
+      break;
     case Effect::LoadedVideo:
       SetAdLoaded(std::nullopt, AdData::TYPE_VIDEO);
       SetAdLoaded(std::nullopt, AdData::TYPE_INTERSTITIAL_VIDEO);
@@ -221,9 +223,15 @@ void PlumkinWrapper::Handle(Id id, const std::string& message) {
       AdStarted();
       completed = handler.effect == Effect::OpenedFinished;
       break;
-    case Effect::Closed: AdCompleted(completed); break;
-    case Effect::Completed: completed = true; break;
-    case Effect::NoFill: SetAdEmpty(std::nullopt, type); break;
+    case Effect::Closed:
+      AdCompleted(completed);
+      break;
+    case Effect::Completed:
+      completed = true;
+      break;
+    case Effect::NoFill:
+      SetAdEmpty(std::nullopt, type);
+      break;
     case Effect::Error:
       // A timed-out show is left to the failsafe.
       if (message.find("TIMEOUT_ERROR") == std::string::npos) AdCompleted(false);

@@ -1,3 +1,5 @@
+#include "sdk/ads/plumkin_ads.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,7 +11,6 @@
 #include "engine/platform/native_bridge.h"
 #include "engine/platform/platform_pump.h"
 #include "sdk/ads/panel_ad_controller.h"
-#include "sdk/ads/plumkin_ads.h"
 #include "sdk/ads/plumkin_native_simulator.h"
 #include "sdk/ads/plumkin_wrapper.h"
 #include "tests/sdk/ads/ads_fixture.h"
@@ -120,11 +121,11 @@ TEST(PlumkinBridgeTableTest, NamesTheNativeMethodsAndChecksArguments) {
   for (const BridgeOperation& op : BRIDGE_OPERATIONS) names.push_back(op.name);
   std::sort(names.begin(), names.end());
   EXPECT_EQ(std::adjacent_find(names.begin(), names.end()), names.end());
-  for (const auto& [op, native] : std::vector<std::pair<BridgeOp, std::string>>{
-           {BridgeOp::SetCacheIdleTimeout, "setCacheIdleTimeout"},
-           {BridgeOp::LoadInterstitial, "loadInterstitial"},
-           {BridgeOp::InterstitialVideoDuration, "interstitialVideoDuration"},
-           {BridgeOp::Print, "print"}}) {
+  for (const auto& [op, native] :
+       std::vector<std::pair<BridgeOp, std::string>>{{BridgeOp::SetCacheIdleTimeout, "setCacheIdleTimeout"},
+                                                     {BridgeOp::LoadInterstitial, "loadInterstitial"},
+                                                     {BridgeOp::InterstitialVideoDuration, "interstitialVideoDuration"},
+                                                     {BridgeOp::Print, "print"}}) {
     EXPECT_EQ(Operation(op).NativeName(), native);
   }
   EXPECT_NO_THROW(CheckBridgeArgs(Operation(BridgeOp::ShowPanel), {true}));
@@ -160,19 +161,44 @@ TEST_F(PlumkinAdsTest, StartsTheNativeLibraryWithItsCallbackNamesAndTheConfigura
 
   const std::vector<std::string> methods = Methods();
   const std::vector<std::string> configuration(methods.begin() + 6, methods.begin() + 6 + 38);
-  EXPECT_EQ(configuration,
-            (std::vector<std::string>{
-                "setDebugMode", "setCacheIdleTimeout", "setCacheFailedTimeout", "setCacheHandleTimeout",
-                "setConnectionSpeedLimit", "setConnectionTimeout", "setSpeedTestPacketUrl", "setSpeedTestPacketSize",
-                "setVastUrl", "setCacheStaticLimit", "setCacheVideoLimit", "setCachePanelLimit",
-                "setAutoCacheStaticState", "setAutoCacheVideoState", "setAutoCachePanelState",
-                "setInstallTrackingUrl", "setPlatformName", "setCloseableVideo", "interstitialVideoDuration",
-                "setSingularEnabled", "setCampaignCappingState", "setCreativeCappingState", "setGameCappingState",
-                "setCampaignInRowCappingState", "setCreativeInRowCappingState", "setGameInRowCappingState",
-                "setCampaignMaxLoadsCappingState", "setCreativeMaxLoadsCappingState", "setGameMaxLoadsCappingState",
-                "setCampaignsCappedByAdType", "setCreativeCappedByAdType", "setGamesCappedByAdType",
-                "setCampaignsInRowLimit", "setCreativeInRowLimit", "setGameInRowLimit", "setCappingPerCampaign",
-                "setCappingPerCreative", "setCappingPerGame"}));
+  EXPECT_EQ(configuration, (std::vector<std::string>{"setDebugMode",
+                                                     "setCacheIdleTimeout",
+                                                     "setCacheFailedTimeout",
+                                                     "setCacheHandleTimeout",
+                                                     "setConnectionSpeedLimit",
+                                                     "setConnectionTimeout",
+                                                     "setSpeedTestPacketUrl",
+                                                     "setSpeedTestPacketSize",
+                                                     "setVastUrl",
+                                                     "setCacheStaticLimit",
+                                                     "setCacheVideoLimit",
+                                                     "setCachePanelLimit",
+                                                     "setAutoCacheStaticState",
+                                                     "setAutoCacheVideoState",
+                                                     "setAutoCachePanelState",
+                                                     "setInstallTrackingUrl",
+                                                     "setPlatformName",
+                                                     "setCloseableVideo",
+                                                     "interstitialVideoDuration",
+                                                     "setSingularEnabled",
+                                                     "setCampaignCappingState",
+                                                     "setCreativeCappingState",
+                                                     "setGameCappingState",
+                                                     "setCampaignInRowCappingState",
+                                                     "setCreativeInRowCappingState",
+                                                     "setGameInRowCappingState",
+                                                     "setCampaignMaxLoadsCappingState",
+                                                     "setCreativeMaxLoadsCappingState",
+                                                     "setGameMaxLoadsCappingState",
+                                                     "setCampaignsCappedByAdType",
+                                                     "setCreativeCappedByAdType",
+                                                     "setGamesCappedByAdType",
+                                                     "setCampaignsInRowLimit",
+                                                     "setCreativeInRowLimit",
+                                                     "setGameInRowLimit",
+                                                     "setCappingPerCampaign",
+                                                     "setCappingPerCreative",
+                                                     "setCappingPerGame"}));
   EXPECT_EQ(methods.at(6 + 38), "init");
   EXPECT_TRUE(simulator_->Called("setCacheIdleTimeout(60)"));
   EXPECT_TRUE(simulator_->Called("setSpeedTestPacketUrl(https://speed.test/p)"));
@@ -190,8 +216,8 @@ TEST_F(PlumkinAdsTest, AChildIsNeverTrackedAndAnOlderUserKeepsEveryCall) {
     const char* singular;
     bool install_hit;
   };
-  for (const Case c : {Case{false, false, "setSingularEnabled(false)", false},
-                       Case{true, true, "setSingularEnabled(true)", true}}) {
+  for (const Case c :
+       {Case{false, false, "setSingularEnabled(false)", false}, Case{true, true, "setSingularEnabled(true)", true}}) {
     Restart();
     SavedData::SetInt(AdServices::KEY_AGE_OVER_LIMIT, c.over_age ? 1 : 0);
     Simulate();
@@ -199,8 +225,9 @@ TEST_F(PlumkinAdsTest, AChildIsNeverTrackedAndAnOlderUserKeepsEveryCall) {
     EXPECT_EQ(simulator_->Called("setInstallTrackingUrl(https://installs.test/t)"), c.tracking_url_set) << c.over_age;
     EXPECT_TRUE(simulator_->Called(c.singular)) << c.over_age;
     const auto& hits = simulator_->hits;
-    EXPECT_EQ(std::any_of(hits.begin(), hits.end(), [](const NetworkHit& h) { return h.what.rfind("install", 0) == 0; }),
-              c.install_hit)
+    EXPECT_EQ(
+        std::any_of(hits.begin(), hits.end(), [](const NetworkHit& h) { return h.what.rfind("install", 0) == 0; }),
+        c.install_hit)
         << c.over_age;
     EXPECT_TRUE(simulator_->Called("loadRewardedVideo(sim-context)")) << c.over_age;  // ads still load
     const bool identified =
@@ -308,8 +335,9 @@ TEST_F(PlumkinAdsTest, ALibraryThatHandsOutNoBridgeFailsTheNetworksStart) {
   Simulate(behaviour);
   Start17(Ad(17, "i", "interstitial"));
   EXPECT_TRUE(AdServices::values().ad_services.empty());
-  EXPECT_TRUE(std::any_of(log_.begin(), log_.end(),
-                          [](const std::string& line) { return line.find("Failed to add ad service ID: ") != std::string::npos; }));
+  EXPECT_TRUE(std::any_of(log_.begin(), log_.end(), [](const std::string& line) {
+    return line.find("Failed to add ad service ID: ") != std::string::npos;
+  }));
 }
 
 TEST_F(PlumkinAdsTest, TheProductionAppIdRequestIsAnswered) {
@@ -334,9 +362,9 @@ TEST_F(PlumkinAdsTest, TheIosVariantKeepsOneCallbackPerEventAndTheyReachTheListe
     callback("message");
   }
   EXPECT_EQ(seen, (std::vector<std::pair<Id, std::string>>{{Id::INTERSTITIAL_ERROR, "message"},
-                                                             {Id::INTERSTITIAL_VIDEO_OPENED, "message"},
-                                                             {Id::REWARDED_VIDEO_LOADED, "message"},
-                                                             {Id::PANEL_ERROR, "message"}}));
+                                                           {Id::INTERSTITIAL_VIDEO_OPENED, "message"},
+                                                           {Id::REWARDED_VIDEO_LOADED, "message"},
+                                                           {Id::PANEL_ERROR, "message"}}));
   ASSERT_TRUE(variant->OnProductionAppIdRequest);
 }
 
@@ -408,12 +436,18 @@ TEST_F(PanelAdControllerTest, WithoutAutoShowNothingHappensUntilAsked) {
 }
 
 TEST_F(PanelAdControllerTest, DestroyedWhileWaitingItStillHidesHarmlessly) {
+  PlumkinSimulatorBehaviour behaviour;
+  behaviour.fill = false;
+  Simulate(behaviour);
   PanelAdController* controller = Place();
-  Steps(0.5);
+  Start17(Ad(17, "p", "panel"), "start_panel");
+  Steps(1);
   EXPECT_EQ(controller->state, PanelAdController::STATE_WAITING);
   engine::Destroy(controller->gameObject());
   Step();
-  EXPECT_EQ(AdServices::state, AdServices::STATE_DISABLED);
+  EXPECT_TRUE(simulator_->Called("hidePanel(sim-activity, sim-context, false)"));
+  EXPECT_FALSE(simulator_->Called("showPanel(sim-activity, sim-context, true)"));
+  EXPECT_EQ(AdServices::state, AdServices::STATE_ENABLED);
 }
 
 }  // namespace
