@@ -12,6 +12,7 @@
 #include "sdk/core/saved_data.h"
 #include "sdk/core/sdk_debug.h"
 #include "sdk/core/system_utils.h"
+#include "sdk/privacy/privacy_components.h"
 
 namespace Plumkin {
 
@@ -74,6 +75,7 @@ void Plumkin::OnDestroy() {
 void RegisterStartupComponents() {
   engine::ComponentRegistry::Register<Plumkin>();
   engine::ComponentRegistry::Register<IntroSceneController>();
+  RegisterPrivacyComponents();
 }
 
 }  // namespace Plumkin
