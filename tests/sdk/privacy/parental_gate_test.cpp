@@ -95,6 +95,19 @@ TEST_F(ParentalGateTest, AWrongAnswerOrACloseEndsTheShowingWithoutTheAction) {
   EXPECT_EQ(Recorder().received, (std::vector<std::string>{"Wrong", "Closed"}));
 }
 
+TEST_F(ParentalGateTest, ALockWithAnActionOfItsOwnSilencesTheButtonsMessages) {
+  Load(R"({"name": "Recorder", "components": [{"type": "MessageRecorder"}]},
+    {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+      {"name": "Shop", "components": [{"type": "RectTransform"}, {"type": "Image"},
+        {"type": "Button", "fields": {"onClickMessages": [{"target": "Recorder", "method": "OpenShop"}]}},
+        {"type": "ParentalGateButtonLock", "fields": {"onCorrectAnswer": [{"target": "Recorder", "method": "Guarded"}]}}]}]},
+    {"name": "ParentalGate", "template": "ui/parental_gate"})");
+  Click("Canvas/Shop");
+  EXPECT_TRUE(Recorder().received.empty());
+  Answer(true);
+  EXPECT_EQ(Recorder().received, std::vector<std::string>{"Guarded"});
+}
+
 TEST_F(ParentalGateTest, SwitchedOffTheGuardedActionRunsAtOnce) {
   Load(GuardedShop(R"("parentalGateOn": false)"));
   Click("Canvas/Shop");
