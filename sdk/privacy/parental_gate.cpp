@@ -119,6 +119,12 @@ void ParentalGate::OnMessage(std::string_view method, std::string_view argument)
   }
 }
 
+bool ParentalGate::OnBack() {
+  if (!isShowing()) return false;
+  Close();
+  return true;
+}
+
 void ParentalGate::Show(ParentalGateButtonLock* lock) {
   lockObj = lock;
   if (!parentalGateOn) {

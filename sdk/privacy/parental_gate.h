@@ -7,6 +7,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/object.h"
+#include "engine/input/back_handler.h"
 #include "engine/ui/button.h"
 #include "sdk/privacy/parental_gate_rules.h"
 
@@ -41,8 +42,8 @@ class ParentalGateButtonLock : public engine::Component {
 
 // The grown-ups' gate: "What is 3 + 5 = ?" with one answer button per number, the sum among them.
 // A right answer runs the lock's action, a wrong one its wrong-answer action, and either closes the
-// gate: there is no second try within one showing.
-class ParentalGate : public engine::Component {
+// gate: there is no second try within one showing. "Back" (Escape) while it shows is a close.
+class ParentalGate : public engine::Component, public engine::BackHandler {
   RB_COMPONENT(ParentalGate)
 
  public:
@@ -74,6 +75,7 @@ class ParentalGate : public engine::Component {
   void OnDestroy() override;
   // "SubmitAnswer" with the answer button's index in `answersObj`; "Close"; "Hide".
   void OnMessage(std::string_view method, std::string_view argument) override;
+  bool OnBack() override;
 
   void Show(ParentalGateButtonLock* lock);
   void SubmitAnswer(const engine::GameObject& button);

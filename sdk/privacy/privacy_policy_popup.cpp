@@ -106,6 +106,11 @@ void PrivacyPolicyPopupController::Awake() {
   }
 }
 
+bool PrivacyPolicyPopupController::OnBack() {
+  engine::Destroy(gameObject());
+  return true;
+}
+
 void PrivacyPolicyPopupController::Press(PrivacyPolicyCallbacks& part) {
   if (part.anim.IsActive()) return;  // one press at a time
   part.PlayPress();

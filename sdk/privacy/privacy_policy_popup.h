@@ -4,6 +4,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/object.h"
+#include "engine/input/back_handler.h"
 #include "engine/tween/tween.h"
 
 namespace engine {
@@ -34,8 +35,8 @@ class PrivacyPolicyCallbacks : public engine::Component {
 
 // "The policy could not be loaded": a close button and a try-again button that asks for the
 // policy once more. Made from the template "ui/privacy_policy_popup"; it stays over scene loads
-// until closed.
-class PrivacyPolicyPopupController : public engine::Component {
+// until closed; "back" (Escape) closes it too.
+class PrivacyPolicyPopupController : public engine::Component, public engine::BackHandler {
   RB_COMPONENT(PrivacyPolicyPopupController)
 
  public:
@@ -59,6 +60,7 @@ class PrivacyPolicyPopupController : public engine::Component {
 
   void Fields(engine::FieldVisitor& v) override;
   void Awake() override;
+  bool OnBack() override;
 
  private:
   PrivacyPolicyCallbacks* Wire(engine::Ref<engine::GameObject>& part, const char* name);

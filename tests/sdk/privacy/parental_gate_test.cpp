@@ -6,6 +6,7 @@
 #include <set>
 
 #include "engine/core/log.h"
+#include "engine/input/back_handler.h"
 #include "engine/ui/text.h"
 #include "tests/sdk/privacy/privacy_scene_fixture.h"
 
@@ -92,7 +93,11 @@ TEST_F(ParentalGateTest, AWrongAnswerOrACloseEndsTheShowingWithoutTheAction) {
   Click("Canvas/Shop");
   Click("ParentalGate/Content/Dim");  // a tap beside the card closes it too
   EXPECT_FALSE(Gate().isShowing());
-  EXPECT_EQ(Recorder().received, (std::vector<std::string>{"Wrong", "Closed"}));
+  Click("Canvas/Shop");
+  EXPECT_TRUE(engine::SendBack());  // and so does Escape
+  EXPECT_FALSE(Gate().isShowing());
+  EXPECT_FALSE(engine::SendBack());  // with the gate closed, back is left to the game
+  EXPECT_EQ(Recorder().received, (std::vector<std::string>{"Wrong", "Closed", "Closed"}));
 }
 
 TEST_F(ParentalGateTest, ALockWithAnActionOfItsOwnSilencesTheButtonsMessages) {

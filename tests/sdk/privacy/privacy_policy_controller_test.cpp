@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/input/back_handler.h"
 #include "engine/platform/files.h"
 #include "engine/platform/in_app_browser.h"
 #include "sdk/privacy/privacy_policy_address.h"
@@ -93,6 +94,13 @@ TEST_F(PrivacyPolicyControllerTest, TryAgainFetchesOnceMoreAndCloseOnlyCloses) {
   Run(5);  // its press plays out first
   EXPECT_FALSE(Popup());
   EXPECT_EQ(Sent().size(), asked);
+
+  PrivacyPolicyController::Show();
+  Run();
+  ASSERT_TRUE(Popup());
+  EXPECT_TRUE(engine::SendBack());  // Escape closes it as well
+  Run();
+  EXPECT_FALSE(Popup());
 
   PrivacyPolicyController::Show();
   Run();
