@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <exception>
+#include <system_error>
 #include <utility>
 
 #include "engine/core/log.h"
@@ -77,7 +78,10 @@ void InAppBrowser::SetOnClosed(std::function<void(const std::string& url)> callb
 std::string InAppBrowser::FileUrl(const std::filesystem::path& path) {
   static const char* kHex = "0123456789ABCDEF";
   std::string url = "file://";
-  for (const unsigned char c : std::filesystem::absolute(path).generic_string()) {
+  std::error_code error;  // without a working folder the path is taken as it is
+  std::filesystem::path full = std::filesystem::absolute(path, error);
+  if (error) full = path;
+  for (const unsigned char c : full.generic_string()) {
     if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
       url += static_cast<char>(c);
     } else {
