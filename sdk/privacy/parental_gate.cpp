@@ -76,7 +76,8 @@ void ParentalGate::Awake() { Instance() = this; }
 
 void ParentalGate::Start() {
   Hide();
-  if (auto problem = rules().Problem()) engine::Log::Error("Grown-ups' gate '" + gameObject()->name() + "': " + *problem);
+  if (auto problem = rules().Problem())
+    engine::Log::Error("Grown-ups' gate '" + gameObject()->name() + "': " + *problem);
 }
 
 void ParentalGate::OnDestroy() {

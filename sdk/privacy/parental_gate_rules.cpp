@@ -44,7 +44,6 @@ std::int32_t ParentalGateRules::WrongAnswer(const std::vector<std::int32_t>& tak
   return free[static_cast<std::size_t>(draw(0, static_cast<std::int32_t>(free.size())))];
 }
 
-
 void GatePopIn::Step(float deltaTime) {
   constexpr float kTarget = 1;
   if (deltaTime <= 0) return;

@@ -49,7 +49,8 @@ std::filesystem::path PrivacyPolicyController::privacy_policy_path() {
 
 std::string PrivacyPolicyController::GetPrivacyPolicyURL() {
   const bool loaded = ConfigLoaded();
-  return PrivacyPolicyAddress::Choose(loaded, loaded ? AppConfig::settings->privacy_policy_link : "", AppConfig::account);
+  return PrivacyPolicyAddress::Choose(loaded, loaded ? AppConfig::settings->privacy_policy_link : "",
+                                      AppConfig::account);
 }
 
 engine::BrowserOptions PrivacyPolicyController::GetWebViewPadding() { return {}; }

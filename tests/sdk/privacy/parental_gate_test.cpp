@@ -60,7 +60,8 @@ TEST_F(ParentalGateTest, AsksItsSumBeforeTheGuardedActionAndARightAnswerRunsIt) 
   ASSERT_TRUE(Gate().isShowing());
   EXPECT_TRUE(Recorder().received.empty());  // the shop does not open before the answer
 
-  const std::string question = engine::GameObject::Find("ParentalGate/Content/Card/Question")->GetComponent<engine::Text>()->text;
+  const std::string question =
+      engine::GameObject::Find("ParentalGate/Content/Card/Question")->GetComponent<engine::Text>()->text;
   EXPECT_EQ(question, "What is " + std::to_string(Gate().val1) + " + " + std::to_string(Gate().val2) + " = ?");
   std::vector<int> shown;
   for (int i = 0; i < 3; ++i) shown.push_back(std::stoi(Label(i)));

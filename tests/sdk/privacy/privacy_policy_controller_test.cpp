@@ -60,7 +60,8 @@ TEST_F(PrivacyPolicyControllerTest, AFailedDownloadShowsTheRetryPopupAndKeepsThe
     engine::HttpResponse answer;
   };
   for (const Case& c : std::vector<Case>{
-           {"no connection", engine::HttpResponse::Failure(engine::WebResult::ConnectionError, "Could not resolve host")},
+           {"no connection",
+            engine::HttpResponse::Failure(engine::WebResult::ConnectionError, "Could not resolve host")},
            {"not found", engine::HttpResponse::Answer(404, "Not here")},
            {"a redirect", engine::HttpResponse::Answer(302, "")},
            {"an empty page", engine::HttpResponse::Answer(200, "")},
