@@ -25,6 +25,7 @@
 #include "engine/input/back_handler.h"
 #include "engine/input/input.h"
 #include "engine/platform/files.h"
+#include "engine/platform/system_browser.h"
 #include "engine/render/camera.h"
 #include "engine/render/render_system.h"
 #include "sdk/core/saved_data.h"
@@ -253,6 +254,8 @@ int RunPlay(const CliOptions& options) {
   engine::Screen::width = engine::Screen::kReferenceWidth;
   engine::Screen::height = engine::Screen::kReferenceHeight;
   PrepareRuntime(data);
+  // Pages the in-app browser opens (the privacy policy) go to the desktop's own browser.
+  engine::SystemBrowser::Install();
   // A run that skips the logo still has its saved data, configuration and ads, started before the
   // scene wakes so that its components read the player's saved values.
   if (scene != kStartScene && !StartSdk(&error)) engine::Log::Warning("play: the SDK did not start: " + error);

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,10 +17,13 @@ struct BrowserOptions {
   bool hidesHistoryButtons = false;
 };
 
-// The in-app web browser. This desktop stand-in shows nothing: it remembers what was opened, so
-// callers and tests can see it, and the close callback runs when it is closed. Main thread.
+// The in-app web browser. It remembers what was opened, so callers and tests can see it, and the
+// close callback runs when it is closed. What shows the page is the installed view; without one
+// (headless runs, tests) nothing is shown and a local page's path goes to the log. Main thread.
 class InAppBrowser {
  public:
+  using View = std::function<void(const std::string& url, const BrowserOptions& options)>;
+
   // Opens (or, when already open, navigates to) `url`. Empty text is ignored.
   static void Open(const std::string& url, const BrowserOptions& options = {});
   static bool IsOpen();
@@ -29,6 +34,13 @@ class InAppBrowser {
   // Every URL opened since the last Reset, in order.
   static std::vector<std::string> openedUrls();
   static void SetOnClosed(std::function<void(const std::string& url)> callback);
+  // The address of a local file ("file:///..." with unsafe bytes percent-encoded), and back: the
+  // path of a "file://" address, nothing for any other address or a malformed escape.
+  static std::string FileUrl(const std::filesystem::path& path);
+  static std::optional<std::filesystem::path> LocalPath(const std::string& url);
+  // What shows each opened page (the desktop program hands local pages to the system's browser).
+  static void SetView(View view);
+  // Closed, nothing remembered, no callback and no view.
   static void Reset();
 };
 

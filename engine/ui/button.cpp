@@ -17,7 +17,13 @@ bool Button::IsInteractable() const { return interactable && GroupStateOf(*gameO
 void Button::OnPointerClick(const PointerEventData&) {
   if (!IsInteractable()) return;
   onClick.Invoke();
-  for (const ButtonMessage& message : onClickMessages) {
+  SendMessages(onClickMessages);
+}
+
+void SendMessages(const std::vector<ButtonMessage>& messages) {
+  // A copy: a handler may change the list it was sent from.
+  const std::vector<ButtonMessage> sending = messages;
+  for (const ButtonMessage& message : sending) {
     GameObject* target = message.target.get();
     if (!target) continue;
     // A copy: a handler may add components to its object.

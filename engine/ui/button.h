@@ -23,6 +23,9 @@ struct ButtonMessage {
   }
 };
 
+// Sends each message to every component of its target, in order; empty targets are skipped.
+void SendMessages(const std::vector<ButtonMessage>& messages);
+
 // Calls its onClick listeners when clicked (pressed and released over it) while interactable,
 // then sends its authored messages.
 class Button : public Component, public RaycastTarget {

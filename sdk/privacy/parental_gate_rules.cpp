@@ -22,10 +22,15 @@ GateQuestion ParentalGateRules::Generate(const Draw& draw) const {
   q.val2 = draw(min, max);
   q.result = q.val1 + q.val2;
   q.text = questionText + " " + std::to_string(q.val1) + " + " + std::to_string(q.val2) + " = ?";
-  q.answers = {q.result};
-  for (std::int32_t i = 1; i < buttons; ++i) q.answers.push_back(WrongAnswer(q.answers, draw));
-  std::sort(q.answers.begin(), q.answers.end());
+  q.answers = Answers(q.result, draw);
   return q;
+}
+
+std::vector<std::int32_t> ParentalGateRules::Answers(std::int32_t result, const Draw& draw) const {
+  std::vector<std::int32_t> answers{result};
+  for (std::int32_t i = 1; i < buttons; ++i) answers.push_back(WrongAnswer(answers, draw));
+  std::sort(answers.begin(), answers.end());
+  return answers;
 }
 
 std::int32_t ParentalGateRules::WrongAnswer(const std::vector<std::int32_t>& taken, const Draw& draw) const {
@@ -37,6 +42,30 @@ std::int32_t ParentalGateRules::WrongAnswer(const std::vector<std::int32_t>& tak
   }
   if (free.empty()) return taken.empty() ? 2 * min : taken.back() + 1;  // refused by Problem()
   return free[static_cast<std::size_t>(draw(0, static_cast<std::int32_t>(free.size())))];
+}
+
+void GatePopIn::Step(float deltaTime) {
+  constexpr float kTarget = 1;
+  if (deltaTime <= 0) return;
+  if (smoothTime <= 0) {
+    scale = kTarget;
+    velocity = 0;
+    return;
+  }
+  const float omega = 2 / smoothTime;
+  const float x = omega * deltaTime;
+  const float decay = 1 / (1 + x + 0.48f * x * x + 0.235f * x * x * x);
+  const float change = scale - kTarget;
+  const float temp = (velocity + omega * change) * deltaTime;
+  velocity = (velocity - omega * temp) * decay;
+  const float next = kTarget + (change + temp) * decay;
+  // Never past the target: the gate does not bounce.
+  if ((kTarget > scale) == (next > kTarget)) {
+    scale = kTarget;
+    velocity = 0;
+    return;
+  }
+  scale = next;
 }
 
 }  // namespace Plumkin

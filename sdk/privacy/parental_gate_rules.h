@@ -33,8 +33,20 @@ struct ParentalGateRules {
   std::optional<std::string> Problem() const;
   // Needs Problem() to be empty.
   GateQuestion Generate(const Draw& draw) const;
+  // The right answer and buttons - 1 wrong ones, ascending.
+  std::vector<std::int32_t> Answers(std::int32_t result, const Draw& draw) const;
   // A sum of two operands that is not among `taken`, drawn over the operand pairs left.
   std::int32_t WrongAnswer(const std::vector<std::int32_t>& taken, const Draw& draw) const;
+};
+
+// The gate's pop-in: a scale that moves towards 1 by critically damped smoothing, so the gate
+// grows quickly and settles without overshooting.
+struct GatePopIn {
+  float scale = 0;
+  float velocity = 0;
+  float smoothTime = 0.1f;  // seconds
+
+  void Step(float deltaTime);
 };
 
 }  // namespace Plumkin

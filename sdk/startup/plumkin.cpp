@@ -13,6 +13,7 @@
 #include "sdk/core/saved_data.h"
 #include "sdk/core/sdk_debug.h"
 #include "sdk/core/system_utils.h"
+#include "sdk/privacy/privacy_components.h"
 
 namespace Plumkin {
 
@@ -77,6 +78,7 @@ void RegisterStartupComponents() {
   engine::ComponentRegistry::Register<IntroSceneController>();
   // The own ad network's facade rides on the start-up object, where the native side calls back.
   engine::ComponentRegistry::Register<PlumkinAds>();
+  RegisterPrivacyComponents();
 }
 
 }  // namespace Plumkin

@@ -38,6 +38,7 @@ class IntroSceneController : public engine::Component {
   RB_COMPONENT(IntroSceneController)
 };
 
+// The start-up components, and the privacy components every game screen may place.
 void RegisterStartupComponents();
 
 }  // namespace Plumkin

@@ -49,6 +49,20 @@ TEST(ParentalGateRulesTest, RefusesRangesThatCannotFillTheButtons) {
   }
 }
 
+TEST(GatePopInTest, GrowsToFullSizeWithinAFewTenthsOfASecondWithoutOvershooting) {
+  GatePopIn popIn;
+  float previous = popIn.scale;
+  for (int frame = 0; frame < 30; ++frame) {  // half a second at 60 frames a second
+    popIn.Step(1.f / 60);
+    EXPECT_GE(popIn.scale, previous);
+    EXPECT_LE(popIn.scale, 1.f);
+    previous = popIn.scale;
+  }
+  EXPECT_NEAR(popIn.scale, 1.f, 0.01f);
+  popIn.Step(0);  // a paused frame changes nothing
+  EXPECT_EQ(popIn.scale, previous);
+}
+
 TEST(PrivacyPolicyAddressTest, OnlyAnHttpsLinkFromTheConfigurationIsOpened) {
   struct Case {
     bool loaded;
