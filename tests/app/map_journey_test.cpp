@@ -18,8 +18,8 @@ namespace {
 using Plumkin::SavedData;
 
 // A child's journey over the level map, played as the map's level cases in order on one store:
-// the first visit from the start-up scene, opening the desert gate, then into Level13 and back
-// with its stars. After every step the store is restarted over its folder, as the next launch of
+// the first visit from the start-up scene, Level1 won and back, opening the desert gate, then into
+// Level13 and back with its stars. After every step the store is restarted over its folder, as the next launch of
 // the app would, and everything any step wrote must read back the same.
 class MapJourneyTest : public ::testing::Test {
  protected:
@@ -60,7 +60,7 @@ class MapJourneyTest : public ::testing::Test {
 };
 
 TEST_F(MapJourneyTest, EverySavedKeySurvivesARestartAfterEachStep) {
-  for (const char* step : {"map-first-visit", "map-desert-gate", "map-desert-level13"}) {
+  for (const char* step : {"map-first-visit", "map-level1-win", "map-desert-gate", "map-desert-level13"}) {
     Play(step);
     Restart();
     for (const auto& [key, value] : written) EXPECT_EQ(Read(key), value) << "after " << step << ": " << key;
@@ -68,6 +68,7 @@ TEST_F(MapJourneyTest, EverySavedKeySurvivesARestartAfterEachStep) {
   // What the journey must have written on its way.
   EXPECT_EQ(written["StartingBonus"], 1);
   EXPECT_EQ(written["LevelsRenumbered5"], 1);
+  EXPECT_EQ(written["Level2Unlocked"], 1);
   EXPECT_EQ(written["DesertUnlocked"], 1);
   EXPECT_EQ(written["Level9Unlocked"], 1);
   EXPECT_EQ(written["Level13Stars"], 3);
