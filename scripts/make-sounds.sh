@@ -117,6 +117,18 @@ recipe() {
     GT-resource-wood) note 0.35 pluck A3 ;;
     GT-resource-metal) note 0.35 sine A6 -6 ;;
     GT-resource-rail) note 0.12 pluck E4; note 0.26 pluck E5 ;;
+    Music-forest)  # the meadow's tune: a light plucked walk in C major, looped
+      local n
+      for n in C5 E5 G5 E5 D5 E5 C5 G4 A4 C5 D5 E5 D5 C5 A4 G4 \
+               C5 E5 G5 A5 G5 E5 D5 C5 A4 C5 D5 E5 C5 G4 C5 C5; do
+        note 0.34 pluck "$n" -4; rest 0.08
+      done ;;
+    Music-desert)  # the desert's tune: slower, rounder triangle notes in a warm D minor
+      local n
+      for n in D4 F4 A4 F4 G4 A4 Bb4 A4 G4 F4 E4 F4 D4 A3 D4 F4 \
+               A4 C5 A4 G4 F4 G4 A4 F4 E4 D4 E4 F4 E4 C4 D4 D4; do
+        note 0.42 triangle "$n" -6; rest 0.1
+      done ;;
     *)
       echo "make-sounds: no recipe for '$1'; writing a neutral blip" >&2
       note 0.2 sine 660 ;;

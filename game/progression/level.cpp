@@ -25,7 +25,9 @@ void Level::Fields(engine::FieldVisitor& v) {
 }
 
 bool Level::SavedOpen() const {
-  return LevelLook::From(alwaysUnlocked, SavedData::GetInt(MapKeys::Unlocked(levelName), 0), MapKeys::kNeverWon).unlocked;
+  return LevelLook::From(alwaysUnlocked, SavedData::GetInt(MapKeys::Unlocked(levelName), 0),
+                         SavedData::GetInt(MapKeys::Stars(levelName), MapKeys::kNeverWon))
+      .unlocked;
 }
 
 bool Level::IsOpen() const { return unlocked || SavedOpen(); }

@@ -25,8 +25,10 @@ struct LevelLook {
   bool unlocked = false;
   std::int32_t stars = MapKeys::kNeverWon;
 
+  // A level with a best result was reached, so it stays open even when its open flag was lost
+  // (progress moved to new level names carries stars without it).
   static LevelLook From(bool alwaysUnlocked, std::int32_t savedUnlocked, std::int32_t savedStars) {
-    return {alwaysUnlocked || savedUnlocked == 1, savedStars};
+    return {alwaysUnlocked || savedUnlocked == 1 || savedStars >= 0, savedStars};
   }
   bool won() const { return stars >= 0; }
   // Mark 0 stands for a won level, marks 1..stars for the stars; never more than there are marks.

@@ -1,5 +1,6 @@
 #include "game/world/star_counter.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/core/time.h"
@@ -38,7 +39,8 @@ engine::Routine StarCounter::LowerStarAmount(int startingValue, int finishValue)
 }
 
 void StarCounter::Show(int value) {
-  if (starAmount) starAmount->text = std::to_string(value);
+  // A gate opened at an older, lower price can leave the balance below zero; a child sees 0.
+  if (starAmount) starAmount->text = std::to_string(std::max(value, 0));
 }
 
 }  // namespace game

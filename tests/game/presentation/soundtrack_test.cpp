@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
+#include "engine/core/time.h"
 #include "engine/platform/paths.h"
 #include "engine/platform/preference_store.h"
 #include "sdk/core/saved_data.h"
@@ -23,8 +25,8 @@ namespace {
 constexpr const char* kForest = "forest-tune";
 constexpr const char* kDesert = "desert-tune";
 
-// Scenes: the level map with its music object, levels whose music object plays an authored tune
-// on awake ("ForestLevel", "DesertLevel") and a level without music.
+// Scenes: the level map with its music object, levels whose music object names their own tune
+// ("ForestLevel", "DesertLevel"; "EagerDesertLevel" starts it on awake) and a level without music.
 bool BuildScene(const std::string& name, engine::Scene&, std::string*) {
   if (name == "QuietLevel") return true;
   auto* go = engine::CreateGameObject("Music");
@@ -35,8 +37,8 @@ bool BuildScene(const std::string& name, engine::Scene&, std::string*) {
   music->desertSoundtrack = kDesert;
   music->mySource = source;
   if (name != Soundtrack::kLevelMapScene) {
-    source->clip = name == "DesertLevel" ? kDesert : kForest;
-    source->Play();  // as its play-on-awake would
+    source->clip = name.find("Desert") != std::string::npos ? kDesert : kForest;
+    if (name == "EagerDesertLevel") source->Play();  // as its play-on-awake would
   }
   return true;
 }
@@ -47,8 +49,10 @@ class CountingBackend final : public engine::AudioBackend {
   explicit CountingBackend(std::vector<Voice>* playing) : playing_(playing) {}
   Voice Play(const std::string&, float, bool) override {
     playing_->push_back(++last_);
+    mostAtOnce = std::max(mostAtOnce, playing_->size());
     return last_;
   }
+  static inline std::size_t mostAtOnce = 0;
   void Stop(Voice voice) override { std::erase(*playing_, voice); }
   void SetVolume(Voice, float) override {}
   void SetMasterVolume(float) override {}
@@ -70,10 +74,12 @@ class SoundtrackTest : public ::testing::Test {
     engine::AudioClips::Clear();
     engine::AudioClips::Add({kForest, 60, "forest.wav"});
     engine::AudioClips::Add({kDesert, 60, "desert.wav"});
+    CountingBackend::mostAtOnce = 0;
     engine::AudioBackend::Install(std::make_unique<CountingBackend>(&playing));
     engine::SceneManager::SetLoader(BuildScene);
   }
   void TearDown() override {
+    engine::Time::timeScale = 1;
     engine::AudioBackend::Install(nullptr);
     Plumkin::SavedData::Reset();
     engine::PreferenceStore::Reset();
@@ -127,17 +133,54 @@ TEST_F(SoundtrackTest, TheSameTuneRunsOnAcrossScenesWithoutARestart) {
   EXPECT_EQ(Music(), first.get());
 }
 
-TEST_F(SoundtrackTest, ADifferentTuneTakesOverAndLastsOnlyItsScene) {
+TEST_F(SoundtrackTest, ADifferentTuneTakesOverAtOnceAndRunsOnUntilAnotherDoes) {
   Open("LevelSelection");
   engine::Ref<engine::AudioSource> map(Music());
   Open("DesertLevel");
   EXPECT_FALSE(map);
+  EXPECT_EQ(playingAfterLoad, 1u);
   ASSERT_NE(Music(), nullptr);
-  EXPECT_EQ(Music()->playingClip(), kDesert);
+  engine::Ref<engine::AudioSource> desert(Music());
+  EXPECT_EQ(desert->playingClip(), kDesert);
 
-  Open("QuietLevel");  // the level's music was not kept beyond its scene
-  EXPECT_EQ(Music(), nullptr);
-  EXPECT_TRUE(engine::FindObjectsOfType<Soundtrack>().empty());
+  Open("QuietLevel");  // a scene without music of its own keeps what plays
+  EXPECT_EQ(Music(), desert.get());
+
+  Plumkin::SavedData::SetInt(Soundtrack::kDesertGateKey, 1);  // the map now plays the desert tune
+  Open("LevelSelection");
+  EXPECT_EQ(Music(), desert.get());
+  EXPECT_GT(desert->time(), 0.1);  // 9 frames in: the level's tune was not started again
+
+  Open("ForestLevel");
+  EXPECT_FALSE(desert);
+  ASSERT_NE(Music(), nullptr);
+  EXPECT_EQ(Music()->playingClip(), kForest);
+  EXPECT_EQ(CountingBackend::mostAtOnce, 1u);  // never two tunes, not even within a frame
+}
+
+TEST_F(SoundtrackTest, ASourceThatStartedOnItsOwnIsSilencedWhenItsTuneAlreadyRuns) {
+  Plumkin::SavedData::SetInt(Soundtrack::kDesertUnlockedKey, 1);
+  Open("LevelSelection");
+  engine::Ref<engine::AudioSource> map(Music());
+  Open("EagerDesertLevel");
+  EXPECT_EQ(playingAfterLoad, 1u);
+  EXPECT_EQ(Music(), map.get());
+}
+
+TEST_F(SoundtrackTest, ANewTuneFadesInOverItsFadeTimeInRealTime) {
+  engine::Time::timeScale = 0;  // a paused game still fades its music in
+  Open("LevelSelection");
+  ASSERT_NE(Music(), nullptr);
+  EXPECT_LT(Music()->volume, 0.1f);
+  for (int i = 0; i < 60; ++i) runtime.Tick(1.0f / 60);
+  EXPECT_FLOAT_EQ(Music()->volume, 1.f);
+}
+
+TEST(MapTuneTest, TheDesertTuneOnceTheDesertIsOpen) {
+  EXPECT_FALSE(MapTune::Desert(0, 0));
+  EXPECT_TRUE(MapTune::Desert(1, 0));
+  EXPECT_FALSE(MapTune::Desert(2, 0));  // only 1 marks the desert levels open
+  EXPECT_TRUE(MapTune::Desert(0, 1));
 }
 
 }  // namespace

@@ -20,6 +20,7 @@ TEST(LevelLookTest, OpenFlagStarsAndMarks) {
       {"opened by a win", false, 1, -1, true, 0, 0},
       {"only 1 opens", false, 2, -1, false, 0, 0},
       {"won with no star", false, 1, 0, true, 1, 0},
+      {"won, open flag lost", false, 0, 2, true, 3, 2},
       {"won with three", false, 1, 3, true, 4, 3},
       {"more stars than marks", false, 1, 7, true, 4, 7},
   };
