@@ -10,8 +10,9 @@ WERROR ?=
 CONFIGURE_FLAGS = $(if $(WERROR),-DRB_WERROR=$(WERROR))
 
 FUZZ_SECONDS ?= 20
+WEB_BUILD ?= build-web
 
-.PHONY: all deps configure build play test bench sanitize fuzz clean
+.PHONY: all deps configure build play test bench sanitize fuzz web web-serve clean
 
 all: build
 
@@ -48,5 +49,15 @@ fuzz: deps
 	@cmake --build $(BUILD)-fuzz -j$(JOBS) --target fuzzers
 	@bash scripts/run-fuzzers.sh $(BUILD)-fuzz $(FUZZ_SECONDS)
 
+# The game for a browser (docs/web.md): $(WEB_BUILD)/index.html with the wasm module and the data.
+web: deps
+	@emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release >/dev/null
+	@NODE_PATH=/usr/share/nodejs cmake --build $(WEB_BUILD) -j$(JOBS)
+
+# Serves the web build on 127.0.0.1 (PORT=8080) and prints its address.
+PORT ?= 8080
+web-serve: web
+	@node scripts/web-serve.mjs $(WEB_BUILD) $(PORT)
+
 clean:
-	@rm -rf $(BUILD) $(BUILD)-sanitize $(BUILD)-fuzz
+	@rm -rf $(BUILD) $(BUILD)-sanitize $(BUILD)-fuzz $(WEB_BUILD)

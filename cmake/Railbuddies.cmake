@@ -1,12 +1,16 @@
-# rb_library(<target> <folder> [<folder>...] DEPS <targets...>)
+# rb_library(<target> <folder> [<folder>...] [EXCLUDE <file names...>] DEPS <targets...>)
 # A static library of every .cpp in its folders (one folder, except for game_level; see
-# docs/architecture.md). New files in a folder join its library at the next build.
+# docs/architecture.md). New files in a folder join its library at the next build. EXCLUDE
+# leaves out files that belong to another platform (the desktop's or the web's).
 function(rb_library target)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS;EXCLUDE" ${ARGN})
   set(sources "")
   foreach(folder ${ARG_UNPARSED_ARGUMENTS})
     file(GLOB folder_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${folder}/*.cpp)
     list(APPEND sources ${folder_sources})
+  endforeach()
+  foreach(excluded ${ARG_EXCLUDE})
+    list(FILTER sources EXCLUDE REGEX "/${excluded}$")
   endforeach()
   if(sources)
     add_library(${target} STATIC ${sources})

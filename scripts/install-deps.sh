@@ -11,7 +11,12 @@ packages=(
   clang libclang-rt-14-dev
   libxml2-utils
   python3
+  emscripten chromium
 )
+# The web build's test runs in node with packages from npm; a node installed some other way
+# (with its own npm) is used as it is.
+command -v node >/dev/null || packages+=(nodejs)
+command -v npm >/dev/null || packages+=(npm)
 
 missing=()
 for p in "${packages[@]}"; do

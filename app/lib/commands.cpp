@@ -13,6 +13,7 @@
 #include "app/lib/json_diff.h"
 #include "app/lib/level_case.h"
 #include "app/lib/level_check.h"
+#include "app/lib/play_session.h"
 #include "app/lib/sdl_audio.h"
 #include "app/lib/sdl_render_to_png.h"
 #include "app/lib/sdl_window.h"
@@ -32,9 +33,6 @@
 
 namespace app {
 namespace {
-
-// The first scene of a normal start: the logo, which holds the SDK's start-up object.
-constexpr const char* kStartScene = "Logo";
 
 SimSettings SettingsFrom(const CliOptions& options) {
   SimSettings s;
@@ -94,24 +92,6 @@ bool ReportSetupErrors(const SimRunner& runner) {
   std::cerr << "sim: the scene logged " << errors.size() << (errors.size() == 1 ? " error" : " errors")
             << " while loading; the first: " << errors.front() << "\n";
   return true;
-}
-
-void FeedWindowInput(const WindowInput& input) {
-  auto& state = engine::Input::state();
-  for (const InputSample& s : input.samples) {
-    switch (s.kind) {
-      case InputSample::Kind::MouseMove: state.FeedMouseMove(s.position); break;
-      case InputSample::Kind::MouseButton:
-        state.FeedMouseMove(s.position);
-        state.FeedMouseButton(s.code, s.down);
-        break;
-      case InputSample::Kind::Touch: state.FeedTouch(s.code, s.position, s.phase); break;
-      case InputSample::Kind::Scroll: state.FeedScroll(s.position); break;
-      case InputSample::Kind::Text: state.FeedText(s.text); break;
-      case InputSample::Kind::Key: state.FeedKey(s.key, s.down); break;
-    }
-  }
-  if (input.focusLost) state.Reset();
 }
 
 // The run the options ask for: a level case's settings when --case names one, else the options'.
@@ -250,40 +230,25 @@ int RunPlay(const CliOptions& options) {
   struct SilenceOnExit {
     ~SilenceOnExit() { engine::AudioBackend::Install(nullptr); }
   } silenceOnExit;
-  engine::Runtime runtime(static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
-  engine::Screen::width = engine::Screen::kReferenceWidth;
-  engine::Screen::height = engine::Screen::kReferenceHeight;
-  PrepareRuntime(data);
   // Pages the in-app browser opens (the privacy policy) go to the desktop's own browser.
   engine::SystemBrowser::Install();
-  // A run that skips the logo still has its saved data, configuration and ads, started before the
-  // scene wakes so that its components read the player's saved values.
-  if (scene != kStartScene && !StartSdk(&error)) engine::Log::Warning("play: the SDK did not start: " + error);
-  if (!LoadSceneArgument(scene, &error)) {
+  PlaySession session;
+  if (!session.Start(data, scene, static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()),
+                     &error)) {
     std::cerr << "play: " << error << "\n";
     return 2;
   }
-  AppPause appPause;
-  engine::DisplayList list;
   auto last = std::chrono::steady_clock::now();
   for (;;) {
     const WindowInput& input = window->PollInput();
     if (input.quitRequested) break;
-    if (auto paused = appPause.Update(input.focusLost, input.focusGained, input.minimized, input.restored)) {
-      runtime.SendApplicationPause(*paused);
-    }
-    FeedWindowInput(input);
-    // Escape is the game's "back": a pause panel takes it; with none, it leaves the game.
-    if (input.backRequested && !engine::SendBack()) break;
     const auto now = std::chrono::steady_clock::now();
-    const float dt = std::chrono::duration<float>(now - last).count();
+    const float seconds = std::chrono::duration<float>(now - last).count();
     last = now;
-    runtime.Tick(std::clamp(dt, 0.f, 0.25f));
-    engine::BuildDisplayList(engine::Camera::main(), engine::Screen::width, engine::Screen::height, list);
-    window->Present(list);
+    if (!session.Frame(input, seconds)) break;
+    window->Present(session.list());
   }
-  runtime.SendApplicationQuit();
-  Plumkin::SavedData::Save();
+  session.Quit();
   return 0;
 }
 

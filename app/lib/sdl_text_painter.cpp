@@ -4,7 +4,7 @@
 #include <cmath>
 #include <vector>
 
-#include "app/lib/sdl_rich_text.h"
+#include "app/lib/rich_text.h"
 
 namespace app {
 namespace {

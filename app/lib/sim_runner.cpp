@@ -93,28 +93,20 @@ std::optional<engine::Vec2> GameObjectLookup::ScreenPointOf(engine::GameObject& 
   return engine::Vec2{p.x, p.y};
 }
 
+nlohmann::ordered_json GameObjectLookup::Dump(const std::string& target) {
+  const auto colon = target.find(':');
+  engine::GameObject* object = ByPath(target.substr(0, colon));
+  if (!object) return nullptr;
+  if (colon == std::string::npos) return engine::DumpObject(*object);
+  const std::string type = target.substr(colon + 1);
+  for (auto& component : object->components())
+    if (component->TypeName() == type) return engine::DumpComponent(*component);
+  return nullptr;
+}
+
 nlohmann::ordered_json SimRunner::DumpTargets() const {
   nlohmann::ordered_json dump = nlohmann::ordered_json::object();
-  for (const std::string& target : settings_.dump) {
-    const auto colon = target.find(':');
-    engine::GameObject* object = GameObjectLookup::ByPath(target.substr(0, colon));
-    if (!object) {
-      dump[target] = nullptr;
-      continue;
-    }
-    if (colon == std::string::npos) {
-      dump[target] = engine::DumpObject(*object);
-      continue;
-    }
-    const std::string type = target.substr(colon + 1);
-    nlohmann::ordered_json found = nullptr;
-    for (auto& component : object->components())
-      if (component->TypeName() == type) {
-        found = engine::DumpComponent(*component);
-        break;
-      }
-    dump[target] = found;
-  }
+  for (const std::string& target : settings_.dump) dump[target] = GameObjectLookup::Dump(target);
   return dump;
 }
 

@@ -62,6 +62,8 @@ class GameObjectLookup {
   // Where the pointer must go to touch the object: an interface element's centre, or its world
   // position through the main camera.
   static std::optional<engine::Vec2> ScreenPointOf(engine::GameObject& object);
+  // "path" dumps the object, "path:Type" its first component of that type; null when not found.
+  static nlohmann::ordered_json Dump(const std::string& target);
 };
 
 }  // namespace app

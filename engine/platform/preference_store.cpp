@@ -8,6 +8,7 @@
 #include <optional>
 #include <system_error>
 
+#include "engine/core/number_text.h"
 #include "engine/platform/files.h"
 #include "engine/platform/paths.h"
 #include "engine/core/log.h"
@@ -80,14 +81,14 @@ template <typename Number>
 Number ParseNumber(const std::string& text, Number fallback) {
   Number value{};
   const char* end = text.data() + text.size();
-  auto [stop, error] = std::from_chars(text.data(), end, value);
+  auto [stop, error] = engine::FromChars(text.data(), end, value);
   return (error == std::errc() && stop == end) ? value : fallback;
 }
 
 template <typename Number>
 std::string FormatNumber(Number value) {
   char buffer[64];
-  auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
+  auto [end, error] = engine::ToChars(buffer, buffer + sizeof buffer, value);
   return error == std::errc() ? std::string(buffer, end) : std::string("0");
 }
 

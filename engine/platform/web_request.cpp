@@ -6,7 +6,11 @@
 #include <utility>
 #include <vector>
 
+#if defined(__EMSCRIPTEN__)
+#include "engine/platform/fetch_transport.h"
+#else
 #include "engine/platform/curl_transport.h"
+#endif
 #include "engine/core/log.h"
 
 namespace engine {
@@ -48,7 +52,11 @@ class UnavailableTransport final : public HttpTransport {
 
 std::shared_ptr<HttpTransport> MakeDefaultTransport() {
   try {
+#if defined(__EMSCRIPTEN__)
+    return MakeFetchTransport();
+#else
     return MakeCurlTransport();
+#endif
   } catch (const std::exception& error) {
     Log::Warning(std::string("No network: ") + error.what());
     return std::make_shared<UnavailableTransport>(error.what());

@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "engine/core/game_object.h"
+#include "engine/core/number_text.h"
 #include "engine/ui/text.h"
 #include "game/flow/finish_canvas.h"
 #include "game/flow/timer.h"
@@ -80,7 +81,7 @@ void MoneyGatheringObjective::Start() { ShowProgress(); }
 
 std::string MoneyGatheringObjective::ProgressText(std::int32_t gathered, float needed) {
   char buffer[32];
-  const auto end = std::to_chars(buffer, buffer + sizeof buffer, needed).ptr;
+  const auto end = engine::ToChars(buffer, buffer + sizeof buffer, needed).ptr;
   return std::to_string(gathered) + " / " + std::string(buffer, end);
 }
 

@@ -5,6 +5,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/number_text.h"
 #include "engine/ui/image.h"
 #include "game/presentation/tween_animator.h"
 
@@ -22,7 +23,7 @@ void TrackSegment::OnMessage(std::string_view method, std::string_view argument)
   }
   if (method != "ChangeImageAlpha" && method != "ChangeSize") return;
   float value = 0;
-  const auto [end, error] = std::from_chars(argument.data(), argument.data() + argument.size(), value);
+  const auto [end, error] = engine::FromChars(argument.data(), argument.data() + argument.size(), value);
   if (error != std::errc() || end != argument.data() + argument.size()) {
     engine::Log::Warning("TrackSegment: " + std::string(method) + " needs a number, not '" + std::string(argument) +
                          "'");

@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "engine/core/number_text.h"
+
 namespace game {
 
 namespace {
@@ -11,7 +13,7 @@ namespace {
 // 100 shows as 100, 37.5 as 37.5.
 std::string ShortestDecimal(float value) {
   char buffer[64];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
+  const auto result = engine::ToCharsFixed(buffer, buffer + sizeof buffer, value);
   return result.ec == std::errc() ? std::string(buffer, result.ptr) : std::to_string(value);
 }
 

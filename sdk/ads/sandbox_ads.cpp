@@ -7,6 +7,7 @@
 #include "engine/core/fields.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/number_text.h"
 #include "engine/core/random.h"
 #include "engine/core/time.h"
 #include "engine/serial/scene_files.h"
@@ -26,7 +27,7 @@ std::string_view Trim(std::string_view text) {
 template <class T>
 void ReadNumber(std::string_view text, T& out, T low, T high) {
   T value{};
-  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  auto [end, error] = engine::FromChars(text.data(), text.data() + text.size(), value);
   if (error == std::errc() && end == text.data() + text.size() && value >= low && value <= high) out = value;
 }
 

@@ -5,6 +5,7 @@
 #include <exception>
 
 #include "engine/core/log.h"
+#include "engine/core/number_text.h"
 #include "engine/platform/device_info.h"
 #include "engine/platform/web_request.h"
 #include "sdk/core/ab_testing_random.h"
@@ -20,7 +21,7 @@ std::string Escape(std::string_view text) { return engine::WebRequest::EscapeUrl
 // Two decimals with a "." whatever the process locale ("12.50").
 std::string TwoDecimals(double value) {
   char buffer[64];
-  auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 2);
+  auto [end, error] = engine::ToCharsFixed(buffer, buffer + sizeof buffer, value, 2);
   if (error != std::errc()) return "0.00";
   return std::string(buffer, end);
 }

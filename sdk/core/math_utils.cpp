@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "engine/core/log.h"
+#include "engine/core/number_text.h"
 
 namespace Plumkin {
 namespace {
@@ -169,7 +170,7 @@ class NumberReader {
     if (!fraction_.empty()) canonical += "." + fraction_;
     canonical += "e" + std::to_string(exponent_);
     Number value{};
-    auto [end, error] = std::from_chars(canonical.data(), canonical.data() + canonical.size(), value);
+    auto [end, error] = engine::FromChars(canonical.data(), canonical.data() + canonical.size(), value);
     if (error == std::errc::result_out_of_range) {
       value = Magnitude() > 0 ? std::numeric_limits<Number>::infinity() : Number{0};
     } else if (error != std::errc() || end != canonical.data() + canonical.size()) {
@@ -253,7 +254,7 @@ std::string MathUtils::FormatDouble(double val) {
   if (std::isnan(val)) return "NaN";
   if (std::isinf(val)) return val > 0 ? "Infinity" : "-Infinity";
   char buffer[64];
-  auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, val);
+  auto [end, error] = engine::ToChars(buffer, buffer + sizeof buffer, val);
   std::string text(buffer, error == std::errc() ? end : buffer);
   std::string_view separator = CultureInfo::Current().decimal_separator;
   std::size_t point = text.find('.');

@@ -25,7 +25,14 @@ std::shared_ptr<PendingAssetBundle> PendingAssetBundle::Nothing() {
 std::shared_ptr<PendingAssetBundle> PendingAssetBundle::Read(std::filesystem::path path) {
   auto pending = std::make_shared<PendingAssetBundle>();
   pending->path_ = path;
+#if defined(__EMSCRIPTEN__)
+  // The web build has no threads; its files are in memory already, so the read is done at once.
+  std::promise<std::optional<std::string>> read;
+  read.set_value(engine::Files::ReadText(path));
+  pending->reading_ = read.get_future();
+#else
   pending->reading_ = std::async(std::launch::async, [path] { return engine::Files::ReadText(path); });
+#endif
   return pending;
 }
 

@@ -1,4 +1,4 @@
-#include "app/lib/sdl_rich_text.h"
+#include "app/lib/rich_text.h"
 
 #include <gtest/gtest.h>
 
