@@ -117,6 +117,10 @@ recipe() {
     GT-resource-wood) note 0.35 pluck A3 ;;
     GT-resource-metal) note 0.35 sine A6 -6 ;;
     GT-resource-rail) note 0.12 pluck E4; note 0.26 pluck E5 ;;
+    GT-tutorial-look)  # a friendly "hm-hm?" like a voice asking the child to look
+      sweep 0.16 triangle 330-392; rest 0.05; sweep 0.24 triangle 392-523 ;;
+    GT-tutorial-yay)  # a happy sung "yay!" when a lesson step is done
+      sweep 0.12 triangle 392-523; sweep 0.34 triangle 659-587 ;;
     *)
       echo "make-sounds: no recipe for '$1'; writing a neutral blip" >&2
       note 0.2 sine 660 ;;
