@@ -13,24 +13,17 @@ void Tutorial25Controller::Fields(engine::FieldVisitor& v) {
   RB_FIELD(v, woodGathered);
 }
 
+void Tutorial25Controller::CountGathered(std::int32_t& count, std::int32_t goal, std::size_t line,
+                                         std::string_view label) const {
+  const bool done = StageOf(++count, goal) != GoalStage::Counting;
+  SetLine(line, CounterLine(label, done ? goal : count, goal));
+  if (count == goal) HideLine(line);
+}
+
 void Tutorial25Controller::ResourceGathered(ResourceTypes type) {
   switch (type) {
-    case ResourceTypes::wood:
-      if (StageOf(++woodGathered, kWoodGoal) == GoalStage::Counting) {
-        SetLine(1, CounterLine("Wood gathered", woodGathered, kWoodGoal));
-      } else {
-        SetLine(1, CounterLine("Wood gathered", kWoodGoal, kWoodGoal));
-        if (woodGathered == kWoodGoal) HideLine(1);
-      }
-      break;
-    case ResourceTypes::metal:
-      if (StageOf(++metalGathered, kMetalGoal) == GoalStage::Counting) {
-        SetLine(0, CounterLine("Metal gathered", metalGathered, kMetalGoal));
-      } else {
-        SetLine(0, CounterLine("Metal gathered", kMetalGoal, kMetalGoal));
-        if (metalGathered == kMetalGoal) HideLine(0);
-      }
-      break;
+    case ResourceTypes::wood: CountGathered(woodGathered, kWoodGoal, 1, "Wood gathered"); break;
+    case ResourceTypes::metal: CountGathered(metalGathered, kMetalGoal, 0, "Metal gathered"); break;
     case ResourceTypes::rail: {
       ++railBuilt;
       if (railBuilt == 1) {

@@ -95,6 +95,8 @@ class Tutorial25Controller : public ScriptedTutorial {
   std::string_view StepAction() const override { return "Tutorial3"; }
 
  private:
+  // Counts one unit of wood or metal on its line, which stays at the goal once it is met.
+  void CountGathered(std::int32_t& count, std::int32_t goal, std::size_t line, std::string_view label) const;
   // The delivery is reported once, whether the count or the objective notices it first.
   void RailsDelivered();
   DeliveredCounter delivered_{kRailGoal, 0};
