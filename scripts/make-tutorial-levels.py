@@ -100,20 +100,29 @@ def checks(count):
 
 
 def finger(name, click):
-    """A help finger in the world: its hand fades in and moves (drag) or taps (click)."""
+    """A help finger: its hand fades in and moves (drag) or presses (tap). The fingers live on a
+    world-space canvas of their own, so they are drawn over the stations' menus."""
     if click:
-        gesture = {"changeScale": True, "scale": [0.8, 0.8, 1], "changeAlpha": True, "alpha": 1, "duration": 0.35,
-                   "loopCount": 4, "loopType": "Yoyo", "easeType": "InOutQuad"}
+        # Pops in, presses and holds for about two seconds, then lets go.
+        gesture = {"changeScale": True, "scale": [0.8, 0.8, 1], "changeAlpha": True, "alpha": 1, "duration": 0.9,
+                   "loopCount": 2, "loopType": "Yoyo", "easeType": "OutExpo"}
     else:
-        gesture = {"move": True, "position": [0, 0, 0], "changeAlpha": True, "alpha": 1, "duration": 1.3,
-                   "easeType": "InOutQuad"}
+        gesture = {"move": True, "position": [0, 0, 0], "changeAlpha": True, "alpha": 1, "duration": 1.5,
+                   "easeType": "OutCubic"}
     rest = {"changeAlpha": True, "alpha": 0, "duration": 0.25, "easeType": "OutQuad"}
-    return {"name": name, "components": [{"type": "HelperFingerClick" if click else "HelperFinger",
-                                          "fields": {"finger": "Tutorial/%s/Hand" % name, "lastStepIndex": 1}}],
+    return {"name": name, "components": [rect((0, 0), (0, 0)),
+                                         {"type": "HelperFingerClick" if click else "HelperFinger",
+                                          "fields": {"finger": "Tutorial/Fingers/%s/Hand" % name, "lastStepIndex": 1}}],
             "children": [{"name": "Hand", "components": [
-                {"type": "SpriteRenderer", "fields": {"sprite": "ui/finger", "size": [1.7, 2.27], "color": "#FFFFFF00",
-                                                      "sortingLayerName": "UI", "sortingOrder": 60}},
+                rect((0, 0), (170, 227)), image("ui/finger", "#FFFFFF00"),
                 {"type": "TweenAnimator", "fields": {"data": [gesture, rest]}}]}]}
+
+
+def fingers():
+    return {"name": "Fingers", "scale": [0.01, 0.01],
+            "components": [rect((0, 0), (0, 0)),
+                           {"type": "Canvas", "fields": {"renderMode": "WorldSpace", "sortingOrder": 30}}],
+            "children": [finger("Finger0", False), finger("Finger1", True)]}
 
 
 def plate(text, color):
@@ -207,7 +216,7 @@ def level(scene, units, stations, tracks, tutorial, lines, bubbles, check_count,
               "workerTexts": ["Hud/Bubble%d" % i for i in range(len(bubbles))],
               "objectiveTexts": ["Hud/Line%d" % i for i in range(len(lines))],
               "mainObjectiveCheckMarks": ["Hud/Checks/Slot%d/Check" % i for i in range(check_count)],
-              "helperFingers": ["Tutorial/Finger0", "Tutorial/Finger1"]}
+              "helperFingers": ["Tutorial/Fingers/Finger0", "Tutorial/Fingers/Finger1"]}
     fields.update(tutorial_fields)
     hud = [{"name": "SoundButton", "template": "ui/sound_button"}]
     hud += [line(i, *spec) for i, spec in enumerate(lines)]
@@ -228,7 +237,7 @@ def level(scene, units, stations, tracks, tutorial, lines, bubbles, check_count,
             "workerSelectedSounds": ["GT-worker-select-01", "GT-worker-select-02", "GT-worker-select-03"]}}]},
         {"name": "Level", "children": level_children},
         {"name": "Tutorial", "components": [{"type": tutorial_type, "fields": fields}],
-         "children": [finger("Finger0", False), finger("Finger1", True)]},
+         "children": [fingers()]},
         {"name": "Hud", "components": [{"type": "Canvas", "fields": {"renderMode": "ScreenSpaceOverlay"}}],
          "children": hud},
         {"name": "Analytics", "components": [{"type": "Analytics"}]},
