@@ -276,7 +276,7 @@ def level2():
              ("Resources delivered 0 / 4", "ui/wood", False, 1), ("Resources delivered 0 / 4", "ui/metal", False, 0)]
     bubbles = [("Wood! The red house needs four.", 0), ("Take us to the red house!", 0),
                ("Metal! Take us to the blue house.", 0)]
-    tutorial = ("Tutorial2Controller", {}, None)
+    tutorial = ("Tutorial2Controller", {"frameWidth": 15.5}, None)
     return level("Level2", 14, stations, [], tutorial, lines, bubbles, 2, "Level3", [240, 150, 110],
                  start_pos=(-4.4, -3.2), decor_spots=[("tree", -2.2, -0.9), ("bush", 6.3, -0.2), ("rock", 0.3, -2.9)])
 

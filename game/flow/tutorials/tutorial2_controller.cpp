@@ -16,6 +16,7 @@ void Tutorial2Controller::Fields(engine::FieldVisitor& v) {
   RB_FIELD(v, timePassed);
   RB_FIELD(v, objectiveSoundPlayed);
   RB_FIELD(v, once);
+  RB_FIELD(v, frameWidth);
 }
 
 void Tutorial2Controller::ShowDelivered(std::size_t line, std::size_t station, ResourceTypes kind,
@@ -104,7 +105,7 @@ engine::Routine Tutorial2Controller::Script() {
   ShowWorkerText(0);
   co_await engine::WaitSeconds(1);
 
-  FrameWidth(12.5f);
+  FrameWidth(frameWidth);
 
   while (!StationProjectCompleted(2)) {
     if (WorkersAt(2) > 0 && once && woodGathered > 3) StopFingerOnce();

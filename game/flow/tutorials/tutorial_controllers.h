@@ -49,6 +49,8 @@ class Tutorial2Controller : public ScriptedTutorial {
   float timePassed = 0;
   bool objectiveSoundPlayed = false;
   bool once = false;
+  // The camera's framing width once the first wood is in; set for the level's layout.
+  float frameWidth = 12.5f;
 
   static constexpr std::int32_t kGatherGoal = 4;
 

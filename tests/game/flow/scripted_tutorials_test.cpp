@@ -132,5 +132,22 @@ TEST_F(ScriptedTutorialTest, MoneyLessonNeedsCoinsAndTheShopAndCountsCoinsFromTh
   EXPECT_FALSE(tutorial->objectiveTexts[0]->gameObject()->activeSelf());
 }
 
+TEST_F(ScriptedTutorialTest, DoubleSpeedStartsAfterOneSecondOfGameTime) {
+  {
+    engine::CreationBatch batch;
+    engine::CreateGameObject("Speed")->AddComponent<temp>();
+  }
+  Tick();                       // set-up: the finish screen sets normal speed, the wait begins
+  engine::Time::timeScale = 0;  // a paused game does not count towards the second
+  Seconds(2);
+  EXPECT_EQ(engine::Time::timeScale, 0);
+  engine::Time::timeScale = 1;
+  Seconds(0.8);
+  EXPECT_EQ(engine::Time::timeScale, 1);
+  Seconds(0.2);
+  EXPECT_EQ(engine::Time::timeScale, 2);
+  engine::Time::timeScale = 1;
+}
+
 }  // namespace
 }  // namespace game
