@@ -93,7 +93,8 @@ def checks(count):
     for i in range(count):
         x = (i - (count - 1) / 2) * 84
         row.append({"name": "Slot%d" % i, "components": [rect((x, -54), (70, 70), (0.5, 1)), image("ui/check_slot")],
-                    "children": [{"name": "Check", "scale": [0, 0, 1],
+                    # A hidden check starts as a speck: at scale 0 its outline would draw as a line.
+                    "children": [{"name": "Check", "scale": [0.02, 0.02, 1],
                                   "components": [rect((0, 0), (70, 70)), image("ui/checkmark"),
                                                  {"type": "TweenAnimator", "fields": {"data": POP}}]}]})
     return {"name": "Checks", "components": [rect((0, 0), (0, 0), (0.5, 1))], "children": row}
@@ -408,13 +409,23 @@ def level5():
         "startStation": "Level/Stations/Home"}}],
         "children": [dict(track("Entry", "Home", "Home", [P["Home"], (-7.6, -1.6)], built=True), **{})]}
     trains["children"][0]["fields"]["Track"].pop("connectedSite1")
-    lines = [("0 / 500", "ui/coin", True), ("Build the Shop", "stations/basic", True), ("Buy Train 0 / 1", "trains/train", False)]
-    bubbles = [("Buy a train! It brings the coins home.", 0)]
+    lines = [("0 / 500", "ui/coin", True, 0), ("Build the Shop", "stations/basic", True, 1),
+             ("Buy Train 0 / 1", "trains/train", False, 1)]
+    bubbles = [("Buy a train! It brings coins.", 0)]
     tutorial = ("Tutorial4Controller", {"zoomOutWidth": 18}, None)
     timer, clock_hud = clock(6, 60)
-    return level("Level5", 15, stations, tracks, tutorial, lines, bubbles, 3, "Level6", [300, 210, 150],
+    level5 = level("Level5", 15, stations, tracks, tutorial, lines, bubbles, 3, "Level6", [300, 210, 150],
                  start_pos=(-4.8, -2.9), level_extra=[trains, timer], hud_extra=[clock_hud] + money_hud(), money=0,
-                 decor_spots=[("tree", -7.0, 0.1), ("bush", 6.4, -0.6), ("rock", 1.8, -0.3)])
+                 decor_spots=[("tree", -7.0, 0.1), ("bush", -7.0, -3.6), ("rock", 1.8, -0.3)])
+    # The train line carries a bouncing arrow over the buy button, so "Buy Train" points at it.
+    hud = next(o for o in level5["objects"] if o["name"] == "Hud")
+    train_line = next(c for c in hud["children"] if c["name"] == "Line2")
+    train_line["children"].append({"name": "Arrow", "components": [
+        rect((850, -300), (70, 70)), image("ui/arrow_rail"),
+        {"type": "TweenAnimator", "fields": {"data": [
+            {"move": True, "position": [850, -270, 0], "duration": 0.5, "loopCount": -1, "loopType": "Yoyo",
+             "easeType": "InOutSine", "performOnEnable": True}]}}]})
+    return level5
 
 
 def write(scene):
