@@ -347,7 +347,7 @@ def level4():
         track("HillLake", "Hill", "Lake", [P["Hill"], P["Lake"]]),
     ]
     lines = [("Join Home and Depot", "ui/rail", False), ("", "ui/rail", False),
-             ("Rails from Depot to Lake 0 / 1", "ui/rail", False), ("Farm to Depot: 2 helpers", "workers/worker", False)]
+             ("Railroad to the Lake 0 / 1", "ui/rail", False), ("Farm to Depot: 2 helpers", "workers/worker", False)]
     bubbles = [("", -250), ("Now the Farm builds a railroad!", -250), ("Thank you! We came to help.", -250),
                ("The sawmill needs a worker!", 250), ("Tap Home to build a railroad!", -250),
                ("We carry wood and metal to build it.", -250), ("The mine needs a worker!", -250),
