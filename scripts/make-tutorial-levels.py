@@ -220,7 +220,7 @@ def level(scene, units, stations, tracks, tutorial, lines, bubbles, check_count,
               "helperFingers": ["Tutorial/Fingers/Finger0", "Tutorial/Fingers/Finger1"]}
     fields.update(tutorial_fields)
     hud = [{"name": "SoundButton", "template": "ui/sound_button"}]
-    hud += [line(i, *spec) for i, spec in enumerate(lines)]
+    hud += [line(i, *parts) for i, parts in enumerate(lines)]
     hud.append(checks(check_count))
     hud += list(hud_extra)
     hud += [bubble(i, text, x) for i, (text, x) in enumerate(bubbles)]
