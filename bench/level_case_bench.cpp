@@ -65,9 +65,9 @@ void BM_CaseTenMinutes(benchmark::State& state, const std::string& name) {
   BENCHMARK_CAPTURE(BM_CaseFrameWithPointer, name, std::string(folder))->Unit(benchmark::kMicrosecond);    \
   BENCHMARK_CAPTURE(BM_CaseTenMinutes, name, std::string(folder))->Unit(benchmark::kMillisecond)->Iterations(1)
 
-RB_LEVEL_CASE(Level1, "level1");
-RB_LEVEL_CASE(Level2, "level2");
-RB_LEVEL_CASE(Level3, "level3");
-RB_LEVEL_CASE(Level4, "level4");
+RB_LEVEL_CASE(Level6, "level6");
+RB_LEVEL_CASE(Level7, "level7");
+RB_LEVEL_CASE(Level8, "level8");
+RB_LEVEL_CASE(Level9, "level9");
 
 }  // namespace

@@ -40,13 +40,13 @@ void BM_LevelFrame(benchmark::State& state, const std::string& scene, bool draw)
   }
 }
 
-BENCHMARK_CAPTURE(BM_LevelFrame, Level1, std::string("Level1"), false)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_LevelFrame, Level1WithDisplayList, std::string("Level1"), true)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_LevelFrame, Level2, std::string("Level2"), false)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_LevelFrame, Level2WithDisplayList, std::string("Level2"), true)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_LevelFrame, Level3, std::string("Level3"), false)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_LevelFrame, Level3WithDisplayList, std::string("Level3"), true)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_LevelFrame, Level4, std::string("Level4"), false)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_LevelFrame, Level4WithDisplayList, std::string("Level4"), true)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_LevelFrame, Level6, std::string("Level6"), false)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_LevelFrame, Level1WithDisplayList, std::string("Level6"), true)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_LevelFrame, Level7, std::string("Level7"), false)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_LevelFrame, Level2WithDisplayList, std::string("Level7"), true)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_LevelFrame, Level8, std::string("Level8"), false)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_LevelFrame, Level3WithDisplayList, std::string("Level8"), true)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_LevelFrame, Level9, std::string("Level9"), false)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_LevelFrame, Level4WithDisplayList, std::string("Level9"), true)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

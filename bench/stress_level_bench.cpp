@@ -59,9 +59,9 @@ json Rail(int a, int b) {
   return track;
 }
 
-// Level1's camera, catalogue and sounds with a generated map.
+// Level6's camera, catalogue and sounds with a generated map.
 json StressScene(const app::DataFolders& data, Size size) {
-  std::ifstream in(data.scenes() / "Level1.json");
+  std::ifstream in(data.scenes() / "Level6.json");
   json scene = json::parse(in);
   json stations = json::array(), rails = json::array(), names = json::array(), railNames = json::array();
   for (int i = 0; i < size.stations; ++i) {

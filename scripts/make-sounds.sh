@@ -129,6 +129,10 @@ recipe() {
                A4 C5 A4 G4 F4 G4 A4 F4 E4 D4 E4 F4 E4 C4 D4 D4; do
         note 0.42 triangle "$n" -6; rest 0.1
       done ;;
+    GT-tutorial-look)  # a friendly "hm-hm?" like a voice asking the child to look
+      sweep 0.16 triangle 330-392; rest 0.05; sweep 0.24 triangle 392-523 ;;
+    GT-tutorial-yay)  # a happy sung "yay!" when a lesson step is done
+      sweep 0.12 triangle 392-523; sweep 0.34 triangle 659-587 ;;
     *)
       echo "make-sounds: no recipe for '$1'; writing a neutral blip" >&2
       note 0.2 sine 660 ;;

@@ -7,6 +7,7 @@
 #include "engine/core/runtime.h"
 #include "engine/serial/reference_resolver.h"
 #include "game/flow/game_objective.h"
+#include "game/flow/tutorials/scripted_tutorial.h"
 #include "game/projects/project.h"
 #include "game/projects/track.h"
 #include "game/projects/track_controller.h"
@@ -103,7 +104,7 @@ void CheckObjective(const LevelFacts& facts, std::vector<std::string>& out) {
   if (facts.hasMoneyObjective && !facts.hasTrains)
     out.push_back("MoneyGatheringObjective: the level has no TrainController, so no coins are collected to win it");
   if (a.empty() && b.empty()) {
-    if (!facts.hasObjectiveStation && !facts.hasMoneyObjective)
+    if (!facts.hasObjectiveStation && !facts.hasMoneyObjective && !facts.hasScriptedTutorial)
       out.push_back(
           "GameObjective names no stations (station0, station1), no station holds an objective and there "
           "is no money target, so the level can never be won");
@@ -188,6 +189,7 @@ LevelFacts CollectLevelFacts() {
       if (track && track->connectedSite0 && track->connectedSite1)
         facts.rails.push_back({PathOf(track->connectedSite0.get()), PathOf(track->connectedSite1.get())});
   facts.hasMoneyObjective = engine::FindObjectOfType<game::MoneyGatheringObjective>(true) != nullptr;
+  facts.hasScriptedTutorial = engine::FindObjectOfType<game::ScriptedTutorial>(true) != nullptr;
   facts.hasTrains = engine::FindObjectOfType<game::TrainController>(true) != nullptr;
   if (auto* objective = engine::FindObjectOfType<game::GameObjective>(true)) {
     facts.hasObjective = true;

@@ -39,6 +39,7 @@ struct LevelFacts {
   std::string objectiveStation0, objectiveStation1;  // empty when not set
   bool hasObjectiveStation = false;                  // an ObjectiveProject or a MushroomStation
   bool hasMoneyObjective = false;                    // a MoneyGatheringObjective
+  bool hasScriptedTutorial = false;                  // a lesson whose script ends in the win
   bool hasTrains = false;                            // a TrainController: trains collect the coins
 };
 

@@ -6,6 +6,7 @@
 #include "game/flow/game_objective.h"
 #include "game/flow/timer.h"
 #include "game/flow/tutorial_controller.h"
+#include "game/flow/tutorials/tutorial_controllers.h"
 
 namespace game {
 
@@ -19,6 +20,7 @@ void RegisterFlowComponents() {
   engine::ComponentRegistry::Register<FinishCanvas>();
   engine::ComponentRegistry::Register<HomeButton>();
   engine::ComponentRegistry::Register<Analytics>();
+  RegisterTutorialComponents();
 }
 
 }  // namespace game

@@ -10,6 +10,7 @@ namespace game {
 void HelperFinger::Fields(engine::FieldVisitor& v) {
   RB_FIELD(v, finger);
   RB_FIELD(v, lastStepIndex);
+  RB_FIELD(v, timesShown);
 }
 
 void HelperFinger::PlaceAt(engine::GameObject* object, engine::Vec2 at) {
@@ -65,7 +66,10 @@ engine::Routine TutorialController::CheckForHelp(int index, engine::Vec2 startPo
                                                  float startingWaitTime) {
   for (;;) {
     co_await engine::WaitRealtime(startingWaitTime);
-    if (HelperFinger* finger = Finger(index)) finger->Perform(startPos, endPos);
+    if (HelperFinger* finger = Finger(index)) {
+      finger->Perform(startPos, endPos);
+      ++finger->timesShown;
+    }
     co_await engine::WaitRealtime(waitTime);
   }
 }

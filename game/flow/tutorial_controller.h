@@ -27,6 +27,9 @@ class HelperFinger : public engine::Component {
   engine::Ref<TweenAnimator> finger;  // entry 0 plays the gesture
   std::int32_t lastStepIndex = 0;     // the entry that returns the finger to its hidden rest
 
+  // run-time:
+  std::int32_t timesShown = 0;  // gestures the help cycles have shown, so a run can tell help repeated
+
   void Fields(engine::FieldVisitor& v) override;
 
   virtual void Perform(engine::Vec2 startPos, engine::Vec2 endPos);

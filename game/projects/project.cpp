@@ -14,6 +14,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/flow/game_objective.h"
+#include "game/flow/tutorials/tutorial_controllers.h"
 #include "game/presentation/sounds_controller.h"
 #include "game/presentation/tween_animator.h"
 #include "game/world/mushroom_station.h"
@@ -230,6 +231,7 @@ void ObjectiveProject::CompleteProject(bool /*completedAtStart*/) {
   projectCompleted = true;
   if (objectiveCheckMark) objectiveCheckMark->PerformTween(0);
   ShowCounter(Need());
+  if (auto* rails = dynamic_cast<Tutorial25Controller*>(TutorialController::instance())) rails->Completed();
   if (auto* objective = GameObjective::instance()) StartRoutine(objective->DisplayWonCanvas());
 }
 

@@ -193,7 +193,7 @@ std::vector<CliCase> Cases() {
        2,
        "case.json: fps must be from 1 to 1000 and seconds from 0 to 36000"},
       {"FileSizeLimitDuringAWrite",
-       {"sim", "--scene", "Level1", "--dump", "Level", "--out", "{dir}/out.json"},
+       {"sim", "--scene", "Level6", "--dump", "Level", "--out", "{dir}/out.json"},
        {},
        2,
        "sim: cannot write {dir}/out.json: File too large",

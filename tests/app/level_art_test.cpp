@@ -24,7 +24,7 @@
 
 namespace {
 
-const char* const kLevels[] = {"Level1", "Level2", "Level3", "Level4"};
+const char* const kLevels[] = {"Level6", "Level7", "Level8", "Level9"};
 
 struct Box {
   float left, bottom, right, top;
@@ -123,7 +123,7 @@ TEST(LevelArtWaterTest, AWorkersWaterDropSitsJustAboveItsHead) {
   engine::Runtime runtime;
   app::PrepareRuntime(app::ResolveDataFolders(""));
   std::string error;
-  ASSERT_TRUE(app::LoadSceneArgument("Level3", &error)) << error;
+  ASSERT_TRUE(app::LoadSceneArgument("Level8", &error)) << error;
   runtime.Tick(1.f / 60);
   int checked = 0;
   for (const game::Worker* worker : engine::FindObjectsOfType<game::Worker>()) {
@@ -163,7 +163,7 @@ TEST_P(LevelArtTest, StationsTheGoalNamesCarryAMatchingNamePlate) {
     EXPECT_EQ(plates[(*it)[2]], colour) << (*it)[2];
   }
   // The route goals name their two ends; the mushroom goal shows its patch instead.
-  if (std::string(GetParam()) != "Level4") {
+  if (std::string(GetParam()) != "Level9") {
     EXPECT_EQ(named, 2) << text;
   }
 }

@@ -13,7 +13,7 @@ TEST(RenderCommandTest, TheFirstFrameShowsTheLevelAtRest) {
   testing_support::TempDir dir;
   app::CliOptions options;
   options.command = "render";
-  options.scene = "Level2";
+  options.scene = "Level7";
   options.seconds = 0;
   options.out = (dir / "first.png").string();
   ASSERT_EQ(app::RunRender(options), 0);

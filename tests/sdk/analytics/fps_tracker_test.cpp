@@ -57,7 +57,7 @@ class SceneFPSTrackerTest : public AnalyticsTest {
   void SetUp() override {
     AnalyticsTest::SetUp();
     engine::SceneManager::SetLoader([](const std::string&, engine::Scene&, std::string*) { return true; });
-    ASSERT_TRUE(engine::SceneManager::LoadSceneNow("Level3"));
+    ASSERT_TRUE(engine::SceneManager::LoadSceneNow("Level8"));
   }
   void TearDown() override {
     SceneFPSTracker::debug_console_open = nullptr;
@@ -80,12 +80,12 @@ class SceneFPSTrackerTest : public AnalyticsTest {
 TEST_F(SceneFPSTrackerTest, DefaultLocationIsTheSceneAndIsReportedOncePerInstall) {
   Place("DEFAULT ");
   Seconds(16);
-  EXPECT_EQ(SavedData::GetInt("tracked FPS_Level3 (Android)", 0), 1);
-  EXPECT_TRUE(LoggedLine("FPS tracked successfully for 'Level3'"));
-  ASSERT_TRUE(engine::SceneManager::LoadSceneNow("Level3"));
+  EXPECT_EQ(SavedData::GetInt("tracked FPS_Level8 (Android)", 0), 1);
+  EXPECT_TRUE(LoggedLine("FPS tracked successfully for 'Level8'"));
+  ASSERT_TRUE(engine::SceneManager::LoadSceneNow("Level8"));
   Place("default");
   Seconds(6);
-  EXPECT_TRUE(LoggedLine("FPS already tracked in 'Level3'"));
+  EXPECT_TRUE(LoggedLine("FPS already tracked in 'Level8'"));
 }
 
 TEST_F(SceneFPSTrackerTest, WithTheConsoleOpenTheAverageIsShownNotSaved) {

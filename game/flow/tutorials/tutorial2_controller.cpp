@@ -1,0 +1,134 @@
+#include "engine/core/time.h"
+#include "game/flow/game_objective.h"
+#include "game/flow/tutorials/tutorial_controllers.h"
+#include "game/projects/project.h"
+#include "game/world/station.h"
+#include "game/world/station_resource_manager.h"
+
+namespace game {
+
+void Tutorial2Controller::Fields(engine::FieldVisitor& v) {
+  TutorialController::Fields(v);
+  RB_FIELD(v, updateTimer);
+  RB_FIELD(v, projectsFinished);
+  RB_FIELD(v, metalGathered);
+  RB_FIELD(v, woodGathered);
+  RB_FIELD(v, timePassed);
+  RB_FIELD(v, objectiveSoundPlayed);
+  RB_FIELD(v, once);
+  RB_FIELD(v, frameWidth);
+}
+
+void Tutorial2Controller::ShowDelivered(std::size_t line, std::size_t station, ResourceTypes kind,
+                                        bool& hidden) const {
+  if (StationProjectPaid(station)) {
+    SetLine(line, CounterLine("Resources delivered", kGatherGoal, kGatherGoal));
+    if (FirstTime(hidden, true)) HideLine(line);
+  } else {
+    SetLine(line, CounterLine("Resources delivered", InSite(station, kind), kGatherGoal));
+  }
+}
+
+void Tutorial2Controller::Update() {
+  const float dt = engine::Time::deltaTime;
+  timePassed += dt;
+  updateTimer -= dt;
+  if (updateTimer <= 0) {
+    updateTimer = 1;
+    ShowDelivered(2, 2, ResourceTypes::wood, line2Hidden_);
+    ShowDelivered(3, 0, ResourceTypes::metal, line3Hidden_);
+  }
+  if (FirstTime(objectiveSoundPlayed, timePassed > 9.5f)) PlayCue(kPopCue);
+}
+
+void Tutorial2Controller::StopFingerOnce() {
+  StopHint(0);
+  once = false;
+}
+
+void Tutorial2Controller::ResourceGathered(ResourceTypes type) {
+  const bool metal = type == ResourceTypes::metal;
+  std::int32_t& count = metal ? metalGathered : woodGathered;
+  ++count;
+  switch (StageOf(count, kGatherGoal)) {
+    case GoalStage::Counting:
+      if (once) StopFingerOnce();
+      SetLine(metal ? 0 : 1, CounterLine("Resources gathered", count, kGatherGoal));
+      break;
+    case GoalStage::Reached:
+      if (metal) {
+        SetLine(0, CounterLine("Resources gathered", kGatherGoal, kGatherGoal));
+        HideLine(0);
+        DragHint(2, 0, {9, 1});
+        once = true;
+        if (WorkersAt(0) == 0) ShowWorkerText(2);
+      } else {
+        SetLine(1, CounterLine("Resources gathered", kGatherGoal, kGatherGoal));
+        HideLine(1);
+        ShowWorkerText(1);
+        DragHint(3, 2, {6, 4});
+        once = true;
+      }
+      break;
+    case GoalStage::Beyond: break;
+  }
+}
+
+engine::Routine Tutorial2Controller::Script() {
+  for (std::size_t i : {std::size_t{0}, std::size_t{2}})
+    if (Station* station = StationAt(i); station && station->stationProject)
+      station->StartProject(station->stationProject.get());
+  co_await engine::WaitSeconds(0.5);
+
+  for (std::size_t i : {std::size_t{0}, std::size_t{2}})
+    if (Station* station = StationAt(i); station && station->stationResourceManager)
+      station->stationResourceManager->DisplayResources();
+  PlayCue(kPopCue);
+  co_await engine::WaitSeconds(1.5);
+
+  PlayCue(kPopCue);
+  SendStep(0);
+  ShowLine(1);
+  Pulse(3, true);
+  DragHint(1, 3, {5, 5});
+  once = true;
+
+  while (InSite(3, ResourceTypes::wood) < 1) {
+    if (WorkersAt(3) > 0 && once && woodGathered == 0) StopFingerOnce();
+    co_await engine::NextFrame();
+  }
+  // The line shows the real count at once rather than waiting for the next refresh.
+  ShowDelivered(2, 2, ResourceTypes::wood, line2Hidden_);
+  SendStep(1);
+  Pulse(3, false);
+  ShowLine(2);
+  ShowWorkerText(0);
+  co_await engine::WaitSeconds(1);
+
+  FrameWidth(frameWidth);
+
+  while (!StationProjectCompleted(2)) {
+    if (WorkersAt(2) > 0 && once && woodGathered > 3) StopFingerOnce();
+    co_await engine::NextFrame();
+  }
+  ShowCheckMark(0);
+  SendStep(2);
+  HideLine(2);
+  ShowLine(3);
+  ShowLine(0);
+
+  while (!StationProjectCompleted(0)) {
+    if (WorkersAt(0) > 0 && once && metalGathered > 3) StopFingerOnce();
+    if (StationProjectPaid(0)) SetLine(3, CounterLine("Resources delivered", kGatherGoal, kGatherGoal));
+    co_await engine::NextFrame();
+  }
+  GameObjective::ObjectiveMet();
+  ShowCheckMark(1);
+  HideLine(3);
+  HideLine(0);
+  SendStep(3);
+  co_await engine::WaitSeconds(3.5);
+  DisplayWon();
+}
+
+}  // namespace game
