@@ -27,6 +27,7 @@
 #include "engine/platform/files.h"
 #include "engine/render/camera.h"
 #include "engine/render/render_system.h"
+#include "sdk/ads/network_sandboxes.h"
 #include "sdk/core/saved_data.h"
 
 namespace app {
@@ -253,6 +254,8 @@ int RunPlay(const CliOptions& options) {
   engine::Screen::width = engine::Screen::kReferenceWidth;
   engine::Screen::height = engine::Screen::kReferenceHeight;
   PrepareRuntime(data);
+  // In the window the outside networks the configuration marks answer from their desktop sandboxes.
+  Plumkin::RegisterNetworkSandboxes();
   // A run that skips the logo still has its saved data, configuration and ads, started before the
   // scene wakes so that its components read the player's saved values.
   if (scene != kStartScene && !StartSdk(&error)) engine::Log::Warning("play: the SDK did not start: " + error);

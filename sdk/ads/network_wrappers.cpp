@@ -7,6 +7,7 @@
 #include "sdk/ads/ironsource_wrapper.h"
 #include "sdk/ads/kidoz_wrapper.h"
 #include "sdk/ads/superawesome_wrapper.h"
+#include "sdk/ads/test_ads.h"
 
 namespace Plumkin {
 namespace {
@@ -23,6 +24,7 @@ void RegisterNetworkWrappers() {
   Register<ChartboostWrapper>();
   Register<SuperAwesomeWrapper>();
   Register<KidozWrapper>();
+  Register<TestAdsWrapper>();
 }
 
 }  // namespace Plumkin

@@ -13,6 +13,7 @@
 #include "engine/ui/text.h"
 #include "sdk/ads/ad_clock.h"
 #include "sdk/ads/ad_services.h"
+#include "sdk/ads/test_ads.h"
 
 namespace Plumkin {
 namespace {
@@ -205,6 +206,9 @@ void SandboxAdsWrapper::Register(std::function<std::unique_ptr<SandboxAdScreen>(
   });
 }
 
-void RegisterAdsComponents() { engine::ComponentRegistry::Register<SandboxAdCard>(); }
+void RegisterAdsComponents() {
+  engine::ComponentRegistry::Register<SandboxAdCard>();
+  RegisterTestAdsComponents();
+}
 
 }  // namespace Plumkin
