@@ -127,23 +127,22 @@ void IronSourceSandbox::showRewardedVideo() {
     return;
   }
   rewarded_video_available = false;
-  sandbox_.Show(
-      AdData::TYPE_VIDEO, "DefaultRewardedVideo",
-      {[this] {
-         Fire(events.rewardedVideoOpened);
-         Fire(events.rewardedVideoStarted);
-       },
-       [this](bool watched) {
-        if (watched) Fire(events.rewardedVideoEnded);
-        Fire(events.rewardedVideoClosed);
-        // The reward arrives after the close; a video closed early gets none.
-        if (watched) sandbox_.Later(LATE_REWARD_FRAMES, [this] { Fire(events.rewardedVideoRewarded); });
-        LoadRewardedVideo();
-      },
-       [this] {
-         Fire(events.rewardedVideoShowFailed);
-         LoadRewardedVideo();
-       }});
+  sandbox_.Show(AdData::TYPE_VIDEO, "DefaultRewardedVideo",
+                {[this] {
+                   Fire(events.rewardedVideoOpened);
+                   Fire(events.rewardedVideoStarted);
+                 },
+                 [this](bool watched) {
+                   if (watched) Fire(events.rewardedVideoEnded);
+                   Fire(events.rewardedVideoClosed);
+                   // The reward arrives after the close; a video closed early gets none.
+                   if (watched) sandbox_.Later(LATE_REWARD_FRAMES, [this] { Fire(events.rewardedVideoRewarded); });
+                   LoadRewardedVideo();
+                 },
+                 [this] {
+                   Fire(events.rewardedVideoShowFailed);
+                   LoadRewardedVideo();
+                 }});
 }
 
 void IronSourceSandbox::loadBanner(const std::string& size, int position) {
@@ -195,28 +194,27 @@ void ChartboostSandbox::Play(bool video, const std::string& location) {
     return;
   }
   cached_.erase(cached);
-  sandbox_.Show(
-      video ? AdData::TYPE_VIDEO : AdData::TYPE_INTERSTITIAL, location,
-      {// The app is asked first; this app always answers yes.
-       [this, video, location] {
-         if (video) {
-           Fire(events.shouldDisplayRewardedVideo, location);
-           Fire(events.willDisplayVideo, location);
-         } else {
-           Fire(events.shouldDisplayInterstitial, location);
-         }
-       },
-       [this, video, location](bool watched) {
-        if (!video) {
-          Fire(events.didCloseInterstitial, location);
-          Fire(events.didDismissInterstitial, location);
-          return;
-        }
-        if (watched) Fire(events.didCompleteRewardedVideo, location, REWARD);
-        Fire(events.didCloseRewardedVideo, location);
-        Fire(events.didDismissRewardedVideo, location);
-      },
-       fail});
+  sandbox_.Show(video ? AdData::TYPE_VIDEO : AdData::TYPE_INTERSTITIAL, location,
+                {// The app is asked first; this app always answers yes.
+                 [this, video, location] {
+                   if (video) {
+                     Fire(events.shouldDisplayRewardedVideo, location);
+                     Fire(events.willDisplayVideo, location);
+                   } else {
+                     Fire(events.shouldDisplayInterstitial, location);
+                   }
+                 },
+                 [this, video, location](bool watched) {
+                   if (!video) {
+                     Fire(events.didCloseInterstitial, location);
+                     Fire(events.didDismissInterstitial, location);
+                     return;
+                   }
+                   if (watched) Fire(events.didCompleteRewardedVideo, location, REWARD);
+                   Fire(events.didCloseRewardedVideo, location);
+                   Fire(events.didDismissRewardedVideo, location);
+                 },
+                 fail});
 }
 
 SuperAwesomeSandbox::SuperAwesomeSandbox(SandboxAdsSettings settings, std::unique_ptr<SandboxAdScreen> screen)
@@ -283,25 +281,24 @@ void KidozSandbox::Play(bool video) {
     return;
   }
   ready = false;
-  sandbox_.Show(
-      video ? AdData::TYPE_VIDEO : AdData::TYPE_INTERSTITIAL, "kidoz",
-      {[this, video] {
-         if (video) {
-           Fire(events.rewardedOpen);
-           Fire(events.rewardedVideoStarted);
-         } else {
-           Fire(events.interstitialOpen);
-         }
-       },
-       [this, video](bool watched) {
-        if (!video) {
-          Fire(events.interstitialClose);
-          return;
-        }
-        if (watched) Fire(events.rewardedDone);
-        Fire(events.rewardedClose);
-      },
-       fail});
+  sandbox_.Show(video ? AdData::TYPE_VIDEO : AdData::TYPE_INTERSTITIAL, "kidoz",
+                {[this, video] {
+                   if (video) {
+                     Fire(events.rewardedOpen);
+                     Fire(events.rewardedVideoStarted);
+                   } else {
+                     Fire(events.interstitialOpen);
+                   }
+                 },
+                 [this, video](bool watched) {
+                   if (!video) {
+                     Fire(events.interstitialClose);
+                     return;
+                   }
+                   if (watched) Fire(events.rewardedDone);
+                   Fire(events.rewardedClose);
+                 },
+                 fail});
 }
 
 namespace {

@@ -30,9 +30,9 @@ class NetworkSandbox {
   void After(double seconds, std::function<void()> event) { Queue({seconds, 1, std::move(event)}); }
   // What a show tells the app, each on a later frame.
   struct ShowEvents {
-    std::function<void()> on_screen;            // the frame after the card came up
-    std::function<void(bool watched)> closed;   // the frame after the card went
-    std::function<void()> failed;               // the next frame, instead of the two above
+    std::function<void()> on_screen;           // the frame after the card came up
+    std::function<void(bool watched)> closed;  // the frame after the card went
+    std::function<void()> failed;              // the next frame, instead of the two above
   };
   // A show as configured: the card, a failure (also when the card cannot be shown), or, when
   // silent, nothing ever.

@@ -4,8 +4,8 @@
 #include "engine/core/fields.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
-#include "engine/serial/scene_files.h"
 #include "engine/ui/text.h"
+#include "sdk/ads/ad_view.h"
 
 namespace Plumkin {
 namespace {
@@ -40,18 +40,11 @@ void TestAdsController::OnDestroy() {
 }
 
 bool TestAdsController::ShowAd(const std::string& ad_type, const std::string& ad_location) {
-  std::string error;
-  engine::GameObject* overlay = engine::Instantiate(testAdsOverlay, nullptr, &error);
-  auto* references = overlay ? overlay->GetComponent<TestAdsReferences>() : nullptr;
-  if (!references) {
-    engine::Log::Error("Test ads: cannot show the overlay: " + (overlay ? "it has no TestAdsReferences" : error));
-    if (overlay) engine::Destroy(overlay);
-    return false;
-  }
-  engine::SceneManager::DontDestroyOnLoad(overlay);
+  auto* references = MakeAdView<TestAdsReferences>(testAdsOverlay, "Test ads: cannot show the overlay");
+  if (!references) return false;
   if (references->textAdLocationName) references->textAdLocationName->text = ad_location;
   if (references->textAdTypeName) references->textAdTypeName->text = ad_type;
-  overlay_ = overlay;
+  overlay_ = references->gameObject();
   return true;
 }
 

@@ -32,7 +32,8 @@ struct Recorder {
   }
 };
 
-std::unique_ptr<NetworkSdkStandIn> IronSource(Recorder& r, SandboxAdsSettings s, std::unique_ptr<SandboxAdScreen> screen) {
+std::unique_ptr<NetworkSdkStandIn> IronSource(Recorder& r, SandboxAdsSettings s,
+                                              std::unique_ptr<SandboxAdScreen> screen) {
   auto sdk = std::make_unique<IronSourceSandbox>(s, std::move(screen));
   auto& e = sdk->events;
   e.interstitialReady = r.Note("ready");
@@ -51,7 +52,8 @@ std::unique_ptr<NetworkSdkStandIn> IronSource(Recorder& r, SandboxAdsSettings s,
   return sdk;
 }
 
-std::unique_ptr<NetworkSdkStandIn> Chartboost(Recorder& r, SandboxAdsSettings s, std::unique_ptr<SandboxAdScreen> screen) {
+std::unique_ptr<NetworkSdkStandIn> Chartboost(Recorder& r, SandboxAdsSettings s,
+                                              std::unique_ptr<SandboxAdScreen> screen) {
   auto sdk = std::make_unique<ChartboostSandbox>(s, std::move(screen));
   auto& e = sdk->events;
   const auto failed = [&r](const std::string& location, const std::string& error) {
@@ -70,13 +72,15 @@ std::unique_ptr<NetworkSdkStandIn> Chartboost(Recorder& r, SandboxAdsSettings s,
   return sdk;
 }
 
-std::unique_ptr<NetworkSdkStandIn> SuperAwesome(Recorder& r, SandboxAdsSettings s, std::unique_ptr<SandboxAdScreen> screen) {
+std::unique_ptr<NetworkSdkStandIn> SuperAwesome(Recorder& r, SandboxAdsSettings s,
+                                                std::unique_ptr<SandboxAdScreen> screen) {
   auto sdk = std::make_unique<SuperAwesomeSandbox>(s, std::move(screen));
-  static const char* kWords[] = {"loaded", "empty", "failed to load", "already loaded", "shown",
-                                 "failed to show", "clicked", "ended", "closed"};
+  static const char* kWords[] = {"loaded",         "empty",   "failed to load", "already loaded", "shown",
+                                 "failed to show", "clicked", "ended",          "closed"};
   for (Kind kind : {Kind::Interstitial, Kind::Video}) {
     sdk->configure(kind, SuperAwesomeSdk::CloseButton::Enabled, [&r, kind](int id, int event) {
-      r.Note(std::string(kind == Kind::Video ? "video " : "interstitial ") + std::to_string(id) + " " + kWords[event])();
+      r.Note(std::string(kind == Kind::Video ? "video " : "interstitial ") + std::to_string(id) + " " +
+             kWords[event])();
     });
   }
   return sdk;
@@ -157,50 +161,130 @@ INSTANTIATE_TEST_SUITE_P(
     EveryNetwork, NetworkSandboxesTest,
     ::testing::Values(
         // The reward comes two frames after the close; the next video is made ready by itself.
-        SandboxCase{"IronSourceVideoWatched", kCard, IronSource, kIronSourceStart, kIronSourceVideo, true,
+        SandboxCase{"IronSourceVideoWatched",
+                    kCard,
+                    IronSource,
+                    kIronSourceStart,
+                    kIronSourceVideo,
+                    true,
                     {"1 available", "2 opened", "2 started", "3 ended", "3 closed", "4 available", "5 rewarded"}},
-        SandboxCase{"IronSourceVideoClosedEarly", kCard, IronSource, kIronSourceStart, kIronSourceVideo, false,
+        SandboxCase{"IronSourceVideoClosedEarly",
+                    kCard,
+                    IronSource,
+                    kIronSourceStart,
+                    kIronSourceVideo,
+                    false,
                     {"1 available", "2 opened", "2 started", "3 closed", "4 available"}},
-        SandboxCase{"IronSourceVideoFails", "load_delay=0;show=fail", IronSource, kIronSourceStart, kIronSourceVideo,
-                    true, {"1 available", "2 show failed", "3 available"}},
-        SandboxCase{"IronSourceNoVideo", "load_delay=0;fill=0", IronSource, kIronSourceStart, kIronSourceVideo, true,
+        SandboxCase{"IronSourceVideoFails",
+                    "load_delay=0;show=fail",
+                    IronSource,
+                    kIronSourceStart,
+                    kIronSourceVideo,
+                    true,
+                    {"1 available", "2 show failed", "3 available"}},
+        SandboxCase{"IronSourceNoVideo",
+                    "load_delay=0;fill=0",
+                    IronSource,
+                    kIronSourceStart,
+                    kIronSourceVideo,
+                    true,
                     {"1 unavailable", "2 show failed"}},
-        SandboxCase{"IronSourceInterstitial", kCard, IronSource,
+        SandboxCase{"IronSourceInterstitial",
+                    kCard,
+                    IronSource,
                     On<IronSourceSdk>([](IronSourceSdk& s) { s.loadInterstitial(); }),
-                    On<IronSourceSdk>([](IronSourceSdk& s) { s.showInterstitial(); }), false,
+                    On<IronSourceSdk>([](IronSourceSdk& s) { s.showInterstitial(); }),
+                    false,
                     {"1 ready", "2 opened", "2 show succeeded", "3 closed"}},
-        SandboxCase{"ChartboostVideoWatched", kCard, Chartboost, kChartboostVideoLoad, kChartboostVideo, true,
+        SandboxCase{"ChartboostVideoWatched",
+                    kCard,
+                    Chartboost,
+                    kChartboostVideoLoad,
+                    kChartboostVideo,
+                    true,
                     {"1 cached level", "2 should display level", "2 will display level", "3 complete level",
                      "3 close level", "3 dismiss level"}},
-        SandboxCase{"ChartboostVideoClosedEarly", kCard, Chartboost, kChartboostVideoLoad, kChartboostVideo, false,
-                    {"1 cached level", "2 should display level", "2 will display level", "3 close level",
-                     "3 dismiss level"}},
-        SandboxCase{"ChartboostNoFill", "load_delay=0;fill=0", Chartboost, kChartboostVideoLoad, kChartboostVideo,
-                    true, {"1 load failed level NO_AD_FOUND", "2 load failed level INTERNAL"}},
-        SandboxCase{"ChartboostInterstitialOtherLocation", kCard, Chartboost,
+        SandboxCase{
+            "ChartboostVideoClosedEarly",
+            kCard,
+            Chartboost,
+            kChartboostVideoLoad,
+            kChartboostVideo,
+            false,
+            {"1 cached level", "2 should display level", "2 will display level", "3 close level", "3 dismiss level"}},
+        SandboxCase{"ChartboostNoFill",
+                    "load_delay=0;fill=0",
+                    Chartboost,
+                    kChartboostVideoLoad,
+                    kChartboostVideo,
+                    true,
+                    {"1 load failed level NO_AD_FOUND", "2 load failed level INTERNAL"}},
+        SandboxCase{"ChartboostInterstitialOtherLocation",
+                    kCard,
+                    Chartboost,
                     On<ChartboostSdk>([](ChartboostSdk& s) { s.cacheInterstitial("level"); }),
-                    On<ChartboostSdk>([](ChartboostSdk& s) { s.showInterstitial("menu"); }), true,
+                    On<ChartboostSdk>([](ChartboostSdk& s) { s.showInterstitial("menu"); }),
+                    true,
                     {"1 cached level", "2 load failed menu INTERNAL"}},
-        SandboxCase{"SuperAwesomeWatched", kCard, SuperAwesome, kSuperAwesomeLoad, kSuperAwesomePlay, true,
+        SandboxCase{"SuperAwesomeWatched",
+                    kCard,
+                    SuperAwesome,
+                    kSuperAwesomeLoad,
+                    kSuperAwesomePlay,
+                    true,
                     {"1 video 7 loaded", "2 video 7 shown", "3 video 7 ended", "3 video 7 closed"}},
-        SandboxCase{"SuperAwesomeClosedEarly", kCard, SuperAwesome, kSuperAwesomeLoad, kSuperAwesomePlay, false,
+        SandboxCase{"SuperAwesomeClosedEarly",
+                    kCard,
+                    SuperAwesome,
+                    kSuperAwesomeLoad,
+                    kSuperAwesomePlay,
+                    false,
                     {"1 video 7 loaded", "2 video 7 shown", "3 video 7 closed"}},
-        SandboxCase{"SuperAwesomeNoFill", "load_delay=0;fill=0", SuperAwesome, kSuperAwesomeLoad, kSuperAwesomePlay,
-                    true, {"1 video 7 empty", "2 video 7 failed to show"}},
-        SandboxCase{"SuperAwesomeFails", "load_delay=0;show=fail", SuperAwesome, kSuperAwesomeLoad, kSuperAwesomePlay,
-                    true, {"1 video 7 loaded", "2 video 7 failed to show"}},
-        SandboxCase{"KidozWatched", kCard, Kidoz, kKidozLoad, kKidozShow, true,
-                    {"1 rewarded ready", "2 rewarded open", "2 rewarded started", "3 rewarded done", "3 rewarded close"}},
-        SandboxCase{"KidozClosedEarly", kCard, Kidoz, kKidozLoad, kKidozShow, false,
+        SandboxCase{"SuperAwesomeNoFill",
+                    "load_delay=0;fill=0",
+                    SuperAwesome,
+                    kSuperAwesomeLoad,
+                    kSuperAwesomePlay,
+                    true,
+                    {"1 video 7 empty", "2 video 7 failed to show"}},
+        SandboxCase{"SuperAwesomeFails",
+                    "load_delay=0;show=fail",
+                    SuperAwesome,
+                    kSuperAwesomeLoad,
+                    kSuperAwesomePlay,
+                    true,
+                    {"1 video 7 loaded", "2 video 7 failed to show"}},
+        SandboxCase{
+            "KidozWatched",
+            kCard,
+            Kidoz,
+            kKidozLoad,
+            kKidozShow,
+            true,
+            {"1 rewarded ready", "2 rewarded open", "2 rewarded started", "3 rewarded done", "3 rewarded close"}},
+        SandboxCase{"KidozClosedEarly",
+                    kCard,
+                    Kidoz,
+                    kKidozLoad,
+                    kKidozShow,
+                    false,
                     {"1 rewarded ready", "2 rewarded open", "2 rewarded started", "3 rewarded close"}},
-        SandboxCase{"KidozNoFill", "load_delay=0;fill=0", Kidoz, kKidozLoad, kKidozShow, true,
+        SandboxCase{"KidozNoFill",
+                    "load_delay=0;fill=0",
+                    Kidoz,
+                    kKidozLoad,
+                    kKidozShow,
+                    true,
                     {"1 rewarded no fill", "2 rewarded load failed"}},
         // A silent network never says anything about the show: the app's failsafe must end it.
-        SandboxCase{"KidozSilent", "load_delay=0;show=silent", Kidoz, kKidozLoad, kKidozShow, true,
-                    {"1 rewarded ready"}},
-        SandboxCase{"KidozInterstitial", kCard, Kidoz,
+        SandboxCase{
+            "KidozSilent", "load_delay=0;show=silent", Kidoz, kKidozLoad, kKidozShow, true, {"1 rewarded ready"}},
+        SandboxCase{"KidozInterstitial",
+                    kCard,
+                    Kidoz,
                     On<KidozSdk>([](KidozSdk& s) { s.loadInterstitialAd(false); }),
-                    On<KidozSdk>([](KidozSdk& s) { s.showInterstitial(); }), true,
+                    On<KidozSdk>([](KidozSdk& s) { s.showInterstitial(); }),
+                    true,
                     {"1 interstitial ready", "2 interstitial open", "3 interstitial close"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -242,7 +326,8 @@ class SandboxNetworksTest : public AdsTest {
     AdServices::Reset();
     screen_ = nullptr;
     Configure("[" + Location("watch_ad_button", Ad(id, "9", "video")) + "]",
-              "[" + Network(id, R"("key1":"k1","key2":"k2","key3":")" + sandbox + "\"") + "]", R"("ad_reward_time":30)");
+              "[" + Network(id, R"("key1":"k1","key2":"k2","key3":")" + sandbox + "\"") + "]",
+              R"("ad_reward_time":30)");
     AdServices::Init();
     for (int i = 0; i < 5; ++i) Tick();
   }
@@ -258,8 +343,8 @@ TEST_F(SandboxNetworksTest, EveryNetworkPaysOnlyAVideoWatchedToTheEnd) {
   };
   for (int id : {AdService::SERVICE_IRONSOURCE, AdService::SERVICE_CHARTBOOST, AdService::SERVICE_SUPER_AWESOME,
                  AdService::SERVICE_KIDOZ}) {
-    for (const Case c : {Case{"card", true, true}, Case{"card", false, false}, Case{"fail", {}, false},
-                         Case{"silent", {}, false}}) {
+    for (const Case c :
+         {Case{"card", true, true}, Case{"card", false, false}, Case{"fail", {}, false}, Case{"silent", {}, false}}) {
       const std::string what = std::to_string(id) + " " + c.show;
       Start(id, std::string("load_delay=0;fill=100;show=") + c.show);
       ASSERT_TRUE(AdServices::CanShowAd(AdLocation::KEYWORD_WATCH_AD_BUTTON)) << what;

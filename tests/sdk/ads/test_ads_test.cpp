@@ -86,8 +86,11 @@ TEST_F(TestAdsTest, LoadsTheThreeFullScreenTypesAtOnceAndNothingElse) {
   TestAdsWrapper wrapper;
   wrapper.Init();
   ASSERT_EQ(wrapper.state, AdService::STATE_ENABLED);
-  for (const auto& [type, loads] : std::vector<std::pair<std::string, bool>>{
-           {"interstitial", true}, {"interstitial_video", true}, {"video", true}, {"banner", false}, {"panel", false}}) {
+  for (const auto& [type, loads] : std::vector<std::pair<std::string, bool>>{{"interstitial", true},
+                                                                             {"interstitial_video", true},
+                                                                             {"video", true},
+                                                                             {"banner", false},
+                                                                             {"panel", false}}) {
     AdData slot(AdService::SERVICE_TEST_ADS, "t", "t", type, nullptr);
     wrapper.ads = {&slot};
     EXPECT_EQ(wrapper.LoadAd(slot, nullptr), loads) << type;

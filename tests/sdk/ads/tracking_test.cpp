@@ -61,10 +61,14 @@ class TrackingTest : public AdsTest, public ::testing::WithParamInterface<Tracki
     for (auto& service : AdServices::values().ad_services) {
       if (service->service_id != id) continue;
       switch (id) {
-        case AdService::SERVICE_IRONSOURCE: return static_cast<IronSourceWrapper&>(*service).sdk();
-        case AdService::SERVICE_CHARTBOOST: return static_cast<ChartboostWrapper&>(*service).sdk();
-        case AdService::SERVICE_SUPER_AWESOME: return static_cast<SuperAwesomeWrapper&>(*service).sdk();
-        default: return static_cast<KidozWrapper&>(*service).sdk();
+        case AdService::SERVICE_IRONSOURCE:
+          return static_cast<IronSourceWrapper&>(*service).sdk();
+        case AdService::SERVICE_CHARTBOOST:
+          return static_cast<ChartboostWrapper&>(*service).sdk();
+        case AdService::SERVICE_SUPER_AWESOME:
+          return static_cast<SuperAwesomeWrapper&>(*service).sdk();
+        default:
+          return static_cast<KidozWrapper&>(*service).sdk();
       }
     }
     throw std::runtime_error("no service " + std::to_string(id));
@@ -111,15 +115,14 @@ TEST_P(TrackingTest, OnlyAUserOverTheAgeLimitIsTracked) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    ChildAndOlder, TrackingTest,
-    ::testing::Values(TrackingCase{"Child", false, std::nullopt, false, false, false},
-                      // Consent saved by an earlier answer is not a child's to give.
-                      TrackingCase{"ChildWithSavedConsent", false, 1, false, false, false},
-                      TrackingCase{"OlderNeverAsked", true, std::nullopt, false, true, true},
-                      TrackingCase{"OlderWhoConsented", true, 1, true, true, true},
-                      TrackingCase{"OlderWhoRefused", true, 0, false, true, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(ChildAndOlder, TrackingTest,
+                         ::testing::Values(TrackingCase{"Child", false, std::nullopt, false, false, false},
+                                           // Consent saved by an earlier answer is not a child's to give.
+                                           TrackingCase{"ChildWithSavedConsent", false, 1, false, false, false},
+                                           TrackingCase{"OlderNeverAsked", true, std::nullopt, false, true, true},
+                                           TrackingCase{"OlderWhoConsented", true, 1, true, true, true},
+                                           TrackingCase{"OlderWhoRefused", true, 0, false, true, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace Plumkin::ads_test

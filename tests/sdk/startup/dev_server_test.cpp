@@ -24,8 +24,8 @@
 #include "sdk/ads/kidoz_wrapper.h"
 #include "sdk/ads/network_sandboxes.h"
 #include "sdk/ads/network_wrappers.h"
-#include "sdk/ads/superawesome_wrapper.h"
 #include "sdk/ads/sandbox_ads.h"
+#include "sdk/ads/superawesome_wrapper.h"
 #include "sdk/startup/plumkin.h"
 #include "tests/sdk/analytics/analytics_fixture.h"
 #include "tests/support/free_port.h"
@@ -217,9 +217,12 @@ TEST_F(DevServerTest, ServedConfigurationRunsTheOutsideNetworksOverTheirSandboxe
   ASSERT_TRUE(server.WaitListening()) << server.Output();
   StartGame();
   const auto sandboxed = [](AdService& service) {
-    if (auto* w = dynamic_cast<IronSourceWrapper*>(&service)) return dynamic_cast<IronSourceSandbox*>(&w->sdk()) != nullptr;
-    if (auto* w = dynamic_cast<ChartboostWrapper*>(&service)) return dynamic_cast<ChartboostSandbox*>(&w->sdk()) != nullptr;
-    if (auto* w = dynamic_cast<SuperAwesomeWrapper*>(&service)) return dynamic_cast<SuperAwesomeSandbox*>(&w->sdk()) != nullptr;
+    if (auto* w = dynamic_cast<IronSourceWrapper*>(&service))
+      return dynamic_cast<IronSourceSandbox*>(&w->sdk()) != nullptr;
+    if (auto* w = dynamic_cast<ChartboostWrapper*>(&service))
+      return dynamic_cast<ChartboostSandbox*>(&w->sdk()) != nullptr;
+    if (auto* w = dynamic_cast<SuperAwesomeWrapper*>(&service))
+      return dynamic_cast<SuperAwesomeSandbox*>(&w->sdk()) != nullptr;
     if (auto* w = dynamic_cast<KidozWrapper*>(&service)) return dynamic_cast<KidozSandbox*>(&w->sdk()) != nullptr;
     return false;
   };
