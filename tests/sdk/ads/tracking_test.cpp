@@ -101,6 +101,9 @@ TEST_P(TrackingTest, OnlyAUserOverTheAgeLimitIsTracked) {
 
   const SingularSDKState& singular = SingularSDK::state();
   EXPECT_EQ(SingularWrapper::initialized, c.analytics_on);
+  // An older user's attribution starts with the same calls as ever.
+  EXPECT_EQ(singular.key, c.analytics_on ? "sk" : "");
+  EXPECT_EQ(singular.limit_data_sharing && singular.under_13, c.analytics_on);
   EXPECT_EQ(Has(singular.hits, "app_open"), c.analytics_on);
   EXPECT_EQ(Has(singular.hits, "ad_finished"), c.analytics_on);
   EXPECT_EQ(singular.advertising_id_reads, 0);  // declared under 13 with limited sharing, always
