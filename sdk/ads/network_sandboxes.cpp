@@ -42,7 +42,8 @@ void NetworkSandbox::Later(int frames, std::function<void()> event) { Queue({0, 
 void NetworkSandbox::Show(const std::string& type, const std::string& placement, ShowEvents events) {
   using Mode = SandboxAdsSettings::Show;
   if (settings_.show == Mode::Silent) return;
-  auto closed = [this, closed = std::move(events.closed)](bool watched) {
+  auto closed = [this, alive = std::weak_ptr<bool>(alive_), closed = std::move(events.closed)](bool watched) {
+    if (alive.expired()) return;
     Later(1, [closed, watched] { closed(watched); });
   };
   if (settings_.show == Mode::Card && screen_->Open(type, placement, settings_.length, std::move(closed))) {

@@ -51,6 +51,9 @@ class NetworkSandbox {
   SandboxAdsSettings settings_;
   std::unique_ptr<SandboxAdScreen> screen_;
   std::vector<Timed> queue_;
+  // The engine's card may outlive this sandbox (it stays up across scene loads); its close then
+  // finds nobody to tell.
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 // IronSource on the desktop: the rewarded video becomes available by itself after start-up and
