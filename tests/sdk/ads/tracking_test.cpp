@@ -95,6 +95,13 @@ TEST_P(TrackingTest, OnlyAUserOverTheAgeLimitIsTracked) {
     const NetworkSdkStandIn& sdk = Sdk(id);
     const bool tracks = id == AdService::SERVICE_IRONSOURCE ? c.ironsource_tracks : c.other_networks_track;
     ASSERT_FALSE(sdk.hits.empty()) << id;
+    // A child's network is restricted before it starts; only a consenting older user consents.
+    const bool restricted = id == AdService::SERVICE_IRONSOURCE ? sdk.Called("setMetaData(AdColony_COPPA, true)")
+                                                                : sdk.Called("setChildDirected(true)");
+    EXPECT_EQ(restricted, !c.over_age) << id;
+    if (id == AdService::SERVICE_IRONSOURCE) {
+      EXPECT_EQ(sdk.Called("setConsent(true)"), c.ironsource_tracks);
+    }
     for (const NetworkHit& hit : sdk.hits) EXPECT_EQ(hit.advertising_id.empty(), !tracks) << id << " " << hit.what;
     reads += sdk.advertising_id_reads;
   }
