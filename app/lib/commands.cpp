@@ -29,6 +29,7 @@
 #include "engine/platform/system_browser.h"
 #include "engine/render/camera.h"
 #include "engine/render/render_system.h"
+#include "sdk/ads/network_sandboxes.h"
 #include "sdk/core/saved_data.h"
 
 namespace app {

@@ -7,6 +7,7 @@
 #include "engine/input/back_handler.h"
 #include "engine/render/camera.h"
 #include "engine/render/render_system.h"
+#include "sdk/ads/network_sandboxes.h"
 #include "sdk/core/saved_data.h"
 
 namespace app {
@@ -16,6 +17,8 @@ bool PlaySession::Start(const DataFolders& data, const std::string& scene, std::
   engine::Screen::width = engine::Screen::kReferenceWidth;
   engine::Screen::height = engine::Screen::kReferenceHeight;
   PrepareRuntime(data);
+  // For a player the outside networks the configuration marks answer from their sandboxes.
+  Plumkin::RegisterNetworkSandboxes();
   // A run that skips the logo still has its saved data, configuration and ads, started before the
   // scene wakes so that its components read the player's saved values.
   std::string sdkError;

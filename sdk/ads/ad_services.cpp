@@ -11,6 +11,7 @@
 #include "sdk/analytics/tallybird_wrapper.h"
 #include "sdk/core/app_config.h"
 #include "sdk/core/saved_data.h"
+#include "sdk/core/user_tracking.h"
 
 namespace Plumkin {
 namespace {
@@ -38,6 +39,14 @@ bool PrivacyOverride(bool AppConfigSettings::*which) {
   return AppConfig::settings && AppConfig::settings->override_privacy_comp && (*AppConfig::settings).*which;
 }
 
+// Consent counts as asked for when a consent flow runs, once an answer was saved, or when the
+// configuration answers it (always "no").
+void DecideTracking(const AdServicesState& values) {
+  const bool asked = values.allow_to_change_privacy_settings || SavedData::HasKey(AdServices::KEY_CONSENT) ||
+                     PrivacyOverride(&AppConfigSettings::override_data_settings);
+  UserTracking::Decide({values.age_over_kids_protection_limit, asked, values.consent_to_collect_data});
+}
+
 }  // namespace
 
 void AdServiceRegistry::Register(const std::string& class_name, Factory factory) {
@@ -60,6 +69,7 @@ std::string AdServiceRegistry::ClassNameForNetwork(std::int32_t ad_network_id) {
       {AdService::SERVICE_APP_LOVIN, "ApplovinMax"}, {AdService::SERVICE_IRONSOURCE, "IronSource"},
       {AdService::SERVICE_ZYLIX, "ZylixAds"},        {AdService::SERVICE_PLUMKIN, "Plumkin"},
       {AdService::SERVICE_STARTAPP, "StartApp"},     {AdService::SERVICE_SANDBOX, "SandboxAds"},
+      {AdService::SERVICE_TEST_ADS, "TestAds"},
   };
   auto it = kWords.find(ad_network_id);
   if (it == kWords.end()) return {};
@@ -183,6 +193,7 @@ void AdServices::ReadAppConfig() {
   engine::Log::Info(std::string("Initializing AdServices with age over ") +
                     TrueFalse(values_.age_over_kids_protection_limit) + ", age " + std::to_string(values_.user_age) +
                     ", data " + TrueFalse(values_.consent_to_collect_data));
+  DecideTracking(values_);
   if (!settings.ads_enabled) {
     state = STATE_DISABLED;
     return;
@@ -377,12 +388,14 @@ void AdServices::SetAgeOverKidsProtectionLimit(bool value) {
   if (!values_.allow_to_change_privacy_settings) return;
   if (!PrivacyOverride(&AppConfigSettings::override_age_settings)) values_.age_over_kids_protection_limit = value;
   SavedData::SetInt(KEY_AGE_OVER_LIMIT, value ? 1 : 0);
+  if (values_.ad_services_initialized) DecideTracking(values_);
 }
 
 void AdServices::SetDataCollectionConsent(bool value) {
   if (!values_.allow_to_change_privacy_settings) return;
   if (!PrivacyOverride(&AppConfigSettings::override_data_settings)) values_.consent_to_collect_data = value;
   SavedData::SetInt(KEY_CONSENT, value ? 1 : 0);
+  if (values_.ad_services_initialized) DecideTracking(values_);
 }
 
 void AdServices::SetUserAge(std::int32_t value) {
@@ -402,6 +415,7 @@ void AdServices::SetDrawSource(std::function<std::int32_t()> source) { DrawSourc
 void AdServices::Reset() {
   values_ = AdServicesState{};
   DrawSource() = nullptr;
+  UserTracking::Reset();
 }
 
 }  // namespace Plumkin

@@ -31,10 +31,10 @@ class ChartboostSdk : public NetworkSdkStandIn {
   void setChildDirected(bool value);
   void setAmazonStore() { Record("setAmazonStore"); }
   void CreateWithAppId(const std::string& app_id, const std::string& app_signature);
-  void cacheInterstitial(const std::string& location);
-  void cacheRewardedVideo(const std::string& location);
-  void showInterstitial(const std::string& location) { Record("showInterstitial", {location}); }
-  void showRewardedVideo(const std::string& location) { Record("showRewardedVideo", {location}); }
+  virtual void cacheInterstitial(const std::string& location);
+  virtual void cacheRewardedVideo(const std::string& location);
+  virtual void showInterstitial(const std::string& location) { Record("showInterstitial", {location}); }
+  virtual void showRewardedVideo(const std::string& location) { Record("showRewardedVideo", {location}); }
 
  protected:
   bool MayTrack() const override { return !child_directed; }

@@ -25,6 +25,7 @@ class ChartboostWrapper : public AdService {
   void Init() override;
   bool LoadAd(AdData& ad, const AdPreferences* ad_load_preferences) override;
   bool ShowAd(AdData& ad) override;
+  void Update() override { UpdateWrapperOverSdk(*this, *sdk_); }
 
   ChartboostSdk& sdk() { return *sdk_; }
 

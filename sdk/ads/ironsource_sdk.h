@@ -36,14 +36,14 @@ class IronSourceSdk : public NetworkSdkStandIn {
 
   void setConsent(bool value);
   void setMetaData(const std::string& key, const std::string& value);
-  void init(const std::string& app_key);
+  virtual void init(const std::string& app_key);
   void validateIntegration() { Record("validateIntegration"); }
-  void loadInterstitial();
+  virtual void loadInterstitial();
   bool isInterstitialReady() const { return interstitial_ready; }
-  void showInterstitial() { Record("showInterstitial"); }
+  virtual void showInterstitial() { Record("showInterstitial"); }
   bool isRewardedVideoAvailable() const { return rewarded_video_available; }
-  void showRewardedVideo() { Record("showRewardedVideo"); }
-  void loadBanner(const std::string& size, int position);
+  virtual void showRewardedVideo() { Record("showRewardedVideo"); }
+  virtual void loadBanner(const std::string& size, int position);
   void hideBanner() { Record("hideBanner"); }
   void displayBanner() { Record("displayBanner"); }
   void onApplicationPause(bool paused) { Record("onApplicationPause", {paused ? "true" : "false"}); }

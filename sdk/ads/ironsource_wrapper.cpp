@@ -221,7 +221,7 @@ void IronSourceWrapper::HideBannerAd() {
 }
 
 void IronSourceWrapper::Update() {
-  AdService::Update();
+  UpdateWrapperOverSdk(*this, *sdk_);
   const std::int32_t videoState = GetAdState(std::nullopt, kVideo);
   if ((videoState == AdData::STATE_EMPTY || videoState == AdData::STATE_LOADING) &&
       sdk_->isRewardedVideoAvailable()) {

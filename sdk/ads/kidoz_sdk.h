@@ -22,10 +22,10 @@ class KidozSdk : public NetworkSdkStandIn {
 
   void setChildDirected(bool value);
   void init(const std::string& dev_id, const std::string& token);
-  void loadInterstitialAd(bool auto_show);
-  void loadRewardedAd(bool auto_show);
-  void showInterstitial() { Record("showInterstitial"); }
-  void showRewarded() { Record("showRewarded"); }
+  virtual void loadInterstitialAd(bool auto_show);
+  virtual void loadRewardedAd(bool auto_show);
+  virtual void showInterstitial() { Record("showInterstitial"); }
+  virtual void showRewarded() { Record("showRewarded"); }
 
  protected:
   bool MayTrack() const override { return !child_directed; }

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "sdk/ads/ad_clock.h"
+#include "sdk/ads/ad_service.h"
+
 namespace Plumkin {
 
 bool NetworkSdkStandIn::Called(const std::string& call) const {
@@ -21,6 +24,11 @@ void NetworkSdkStandIn::Send(const std::string& what) {
     hit.advertising_id = ADVERTISING_ID;
   }
   hits.push_back(hit);
+}
+
+void UpdateWrapperOverSdk(AdService& wrapper, NetworkSdkStandIn& sdk) {
+  if (!(wrapper.state == AdService::STATE_SHOWING_AD && sdk.CoversApp())) wrapper.AdService::Update();
+  sdk.Tick(AdClock::FrameTime());
 }
 
 }  // namespace Plumkin

@@ -8,6 +8,7 @@
 #include "sdk/ads/kidoz_wrapper.h"
 #include "sdk/ads/plumkin_wrapper.h"
 #include "sdk/ads/superawesome_wrapper.h"
+#include "sdk/ads/test_ads.h"
 
 namespace Plumkin {
 namespace {
@@ -25,6 +26,7 @@ void RegisterNetworkWrappers() {
   Register<SuperAwesomeWrapper>();
   Register<KidozWrapper>();
   PlumkinWrapper::Register();
+  Register<TestAdsWrapper>();
 }
 
 }  // namespace Plumkin

@@ -14,6 +14,8 @@
 #include "engine/ui/text.h"
 #include "sdk/ads/ad_clock.h"
 #include "sdk/ads/ad_services.h"
+#include "sdk/ads/ad_view.h"
+#include "sdk/ads/test_ads.h"
 
 namespace Plumkin {
 namespace {
@@ -97,16 +99,8 @@ void SandboxAdCard::Close() {
 }
 
 bool SandboxAdCardScreen::Open(const std::string& type, const std::string& location, double seconds, Closed closed) {
-  std::string error;
-  engine::GameObject* object = engine::Instantiate(SandboxAdCard::TEMPLATE, nullptr, &error);
-  SandboxAdCard* card = object ? object->GetComponent<SandboxAdCard>() : nullptr;
-  if (!card) {
-    engine::Log::Error("Sandbox ads: cannot show the card: " + (object ? "it has no SandboxAdCard" : error));
-    if (object) engine::Destroy(object);
-    return false;
-  }
-  // The card stays up across a scene load, like a network's own full-screen view.
-  engine::SceneManager::DontDestroyOnLoad(object);
+  SandboxAdCard* card = MakeAdView<SandboxAdCard>(SandboxAdCard::TEMPLATE, "Sandbox ads: cannot show the card");
+  if (!card) return false;
   card->secondsLeft = seconds;
   // A child may see this card: plain words on it, the location keyword only in the log.
   engine::Log::Info("Sandbox ads: showing a " + type + " card for " + location);
@@ -206,6 +200,9 @@ void SandboxAdsWrapper::Register(std::function<std::unique_ptr<SandboxAdScreen>(
   });
 }
 
-void RegisterAdsComponents() { engine::ComponentRegistry::Register<SandboxAdCard>(); }
+void RegisterAdsComponents() {
+  engine::ComponentRegistry::Register<SandboxAdCard>();
+  RegisterTestAdsComponents();
+}
 
 }  // namespace Plumkin

@@ -37,9 +37,9 @@ class SuperAwesomeSdk : public NetworkSdkStandIn {
   void setChildDirected(bool value);
   void start(bool logging);
   void configure(Kind kind, CloseButton close_button, Handler handler);
-  void load(Kind kind, int placement_id);
+  virtual void load(Kind kind, int placement_id);
   bool hasAdAvailable(Kind kind, int placement_id) const { return available.count({kind, placement_id}) > 0; }
-  void play(Kind kind, int placement_id);
+  virtual void play(Kind kind, int placement_id);
 
   // Fires an event of one kind, as the network would.
   void Fire(Kind kind, int placement_id, int event) const;

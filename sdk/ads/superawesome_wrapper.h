@@ -28,6 +28,7 @@ class SuperAwesomeWrapper : public AdService {
   void Init() override;
   bool LoadAd(AdData& ad, const AdPreferences* ad_load_preferences) override;
   bool ShowAd(AdData& ad) override;
+  void Update() override { UpdateWrapperOverSdk(*this, *sdk_); }
 
   SuperAwesomeSdk& sdk() { return *sdk_; }
 

@@ -8,6 +8,7 @@
 #include "sdk/analytics/tallybird_wrapper.h"
 #include "sdk/core/app_config.h"
 #include "sdk/core/saved_data.h"
+#include "sdk/core/user_tracking.h"
 
 namespace Plumkin {
 
@@ -23,6 +24,17 @@ void AnalyticsHooks::Install() {
     GoogleAnalytics::TrackEvent("Config Loaded", source);
   };
   AppConfig::SetListener(std::move(listener));
+
+  // The attribution and analytics services wait for the privacy settings: they start only once
+  // the user may be tracked, and stop if that changes.
+  UserTracking::SetListener([](bool allowed) {
+    if (allowed && AppConfig::settings) {
+      SingularWrapper::Init(AppConfig::settings->singular_api_key, AppConfig::settings->singular_api_secret);
+    } else if (!allowed && SingularWrapper::initialized) {
+      SingularWrapper::StopTracking();
+    }
+    FirebaseWrapper::UpdateCollection();
+  });
 
   // The store reports its recovery straight to the analytics SDK, initialised or not.
   SavedData::SetAnalyticsEventSink(

@@ -7,6 +7,8 @@ struct FirebaseAnalyticsState {
   DependencyStatus dependency_status = DependencyStatus::Available;
   bool collection_enabled = false;
   std::vector<FirebaseEvent> events;
+  std::vector<std::string> hits;
+  int advertising_id_reads = 0;
 };
 
 FirebaseAnalyticsState& State() {
@@ -45,9 +47,16 @@ bool FirebaseAnalytics::analytics_collection_enabled() { return State().collecti
 
 void FirebaseAnalytics::LogEvent(const std::string& name, std::vector<std::pair<std::string, std::string>> parameters) {
   State().events.push_back({name, std::move(parameters)});
+  if (!State().collection_enabled) return;
+  State().hits.push_back(name);
+  ++State().advertising_id_reads;
 }
 
 const std::vector<FirebaseEvent>& FirebaseAnalytics::logged_events() { return State().events; }
+
+const std::vector<std::string>& FirebaseAnalytics::hits() { return State().hits; }
+
+int FirebaseAnalytics::advertising_id_reads() { return State().advertising_id_reads; }
 
 void FirebaseAnalytics::Reset() { State() = FirebaseAnalyticsState{}; }
 

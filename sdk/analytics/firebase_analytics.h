@@ -7,7 +7,8 @@
 namespace Plumkin {
 
 // A small stand-in for the outside analytics SDK that FirebaseWrapper drives. It keeps what it
-// is sent so that tests and the debug console can see it; nothing leaves the app.
+// is sent, and what it would send, so that tests and the debug console can see it; nothing
+// leaves the app.
 
 enum class DependencyStatus {
   Available,
@@ -43,6 +44,10 @@ class FirebaseAnalytics {
 
   static void LogEvent(const std::string& name, std::vector<std::pair<std::string, std::string>> parameters = {});
   static const std::vector<FirebaseEvent>& logged_events();
+  // The events that would leave the app: only those logged while collection is on, each with
+  // the device's advertising identifier read for it.
+  static const std::vector<std::string>& hits();
+  static int advertising_id_reads();
 
   static void Reset();
 };

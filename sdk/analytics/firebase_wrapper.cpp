@@ -6,6 +6,7 @@
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "sdk/analytics/analytics_helper.h"
+#include "sdk/core/user_tracking.h"
 
 namespace Plumkin {
 
@@ -31,34 +32,44 @@ void FirebaseWrapper::InitializeFirebase() {
   app = FirebaseApp::DefaultInstance();
   if (firebase_initialized) return;
   firebase_initialized = true;
-  FirebaseAnalytics::SetAnalyticsCollectionEnabled(true);
+  UpdateCollection();
   engine::Log::Info("Firebase Analytics initialized");
 }
 
+void FirebaseWrapper::UpdateCollection() {
+  if (firebase_initialized) FirebaseAnalytics::SetAnalyticsCollectionEnabled(UserTracking::Allowed());
+}
+
+namespace {
+
+bool MayReport() { return FirebaseWrapper::firebase_initialized && UserTracking::Allowed(); }
+
+}  // namespace
+
 void FirebaseWrapper::TrackGenericEvent(const std::string& name) {
-  if (!firebase_initialized) return;
+  if (!MayReport()) return;
   FirebaseAnalytics::LogEvent(name);
 }
 
 void FirebaseWrapper::TrackAdImpressionEvent(const std::string& ad_network, const std::string& ad_type, int count) {
-  if (!firebase_initialized) return;
+  if (!MayReport()) return;
   FirebaseAnalytics::LogEvent(
       "ad_finished", {{"ad_network", ad_network}, {"ad_type", ad_type}, {"finished_count", std::to_string(count)}});
   TrackAdImpressionMilestoneEvents(count);
 }
 
 void FirebaseWrapper::TrackAdImpressionMilestoneEvents(int count) {
-  if (!firebase_initialized || !AnalyticsHelper::IsAdMilestone(count)) return;
+  if (!MayReport() || !AnalyticsHelper::IsAdMilestone(count)) return;
   FirebaseAnalytics::LogEvent("ad_finished_" + std::to_string(count));
 }
 
 void FirebaseWrapper::TrackAdImpressionDay(const std::string& day) {
-  if (!firebase_initialized) return;
+  if (!MayReport()) return;
   FirebaseAnalytics::LogEvent("ad_impression_day", {{"day", day}});
 }
 
 void FirebaseWrapper::TrackAdFirst24hImpressions(int days_since_install, int ad_impression_count) {
-  if (!firebase_initialized || days_since_install > 0) return;
+  if (!MayReport() || days_since_install > 0) return;
   if (!AnalyticsHelper::IsFirstDayMilestone(ad_impression_count)) return;
   FirebaseAnalytics::LogEvent("ad_finished_24h_" + std::to_string(ad_impression_count));
 }

@@ -9,7 +9,9 @@ namespace Plumkin {
 
 // Reports ad impressions to the outside analytics SDK. A scene object of the first scene that
 // survives scene loads: when it first runs it checks the SDK's dependencies, and once they are
-// available every event below is passed on; before that events are dropped.
+// available every event below is passed on; before that events are dropped. Collection is on,
+// and events are passed on, only while the user may be tracked (UserTracking): never for a
+// child.
 class FirebaseWrapper : public engine::Component {
   RB_COMPONENT(FirebaseWrapper)
 
@@ -29,6 +31,9 @@ class FirebaseWrapper : public engine::Component {
   static void TrackAdImpressionDay(const std::string& day);
   // "ad_finished_24h_" + count on the install's first day, for the counts of AnalyticsHelper.
   static void TrackAdFirst24hImpressions(int days_since_install, int ad_impression_count);
+
+  // Collection follows whether the user may be tracked now.
+  static void UpdateCollection();
 
   // Back to not initialised.
   static void Reset();

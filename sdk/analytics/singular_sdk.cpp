@@ -8,6 +8,12 @@ SingularSDKState& State() {
   return state;
 }
 
+void Send(const std::string& what) {
+  if (State().tracking_stopped) return;
+  State().hits.push_back(what);
+  if (!State().under_13 && !State().limit_data_sharing) ++State().advertising_id_reads;
+}
+
 }  // namespace
 
 void SingularSDK::SetCredentials(std::string key, std::string secret) {
@@ -25,7 +31,10 @@ void SingularSDK::ResumeAllTracking() { State().tracking_stopped = false; }
 
 bool SingularSDK::IsAllTrackingStopped() { return State().tracking_stopped; }
 
-void SingularSDK::InitializeSingularSDK() { State().initialized = true; }
+void SingularSDK::InitializeSingularSDK() {
+  State().initialized = true;
+  Send("session");
+}
 
 void SingularSDK::SetConversionValueUpdatedHandler(std::function<void(int)> handler) {
   State().conversion_value_handler = std::move(handler);
@@ -34,6 +43,7 @@ void SingularSDK::SetConversionValueUpdatedHandler(std::function<void(int)> hand
 void SingularSDK::Event(const std::string& name, std::vector<std::pair<std::string, std::string>> attributes) {
   if (!State().initialized || State().tracking_stopped) return;
   State().events.push_back({name, std::move(attributes)});
+  Send(name);
 }
 
 void SingularSDK::SimulateConversionValueUpdate(int value) {

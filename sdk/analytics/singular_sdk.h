@@ -8,7 +8,8 @@
 namespace Plumkin {
 
 // A small stand-in for the outside attribution SDK that SingularWrapper drives. It keeps what it
-// is sent so that tests and the debug console can see it; nothing leaves the app.
+// is sent, and what it would send, so that tests and the debug console can see it; nothing
+// leaves the app.
 
 struct SingularEvent {
   std::string name;
@@ -23,6 +24,11 @@ struct SingularSDKState {
   bool limit_data_sharing = false;
   bool under_13 = false;
   std::vector<SingularEvent> events;
+  // What would leave the app ("session", then each event's name), and how often the device's
+  // advertising identifier was read for it: never for a user declared under 13 or with limited
+  // data sharing.
+  std::vector<std::string> hits;
+  int advertising_id_reads = 0;
   std::function<void(int)> conversion_value_handler;
 };
 

@@ -5,6 +5,7 @@
 #include "sdk/analytics/analytics_helper.h"
 #include "sdk/analytics/singular_sdk.h"
 #include "sdk/core/saved_data.h"
+#include "sdk/core/user_tracking.h"
 
 namespace Plumkin {
 
@@ -19,7 +20,7 @@ void SingularWrapper::Update() {
 }
 
 void SingularWrapper::Init(const std::string& key, const std::string& secret) {
-  if (initialized) return;
+  if (initialized || !UserTracking::Allowed()) return;
   if (key.empty() || secret.empty()) {
     SingularSDK::StopAllTracking();
     return;
@@ -36,6 +37,11 @@ void SingularWrapper::Init(const std::string& key, const std::string& secret) {
   initialized = true;
   engine::Log::Info("Singular initialized");
   AppOpenEvent();
+}
+
+void SingularWrapper::StopTracking() {
+  SingularSDK::StopAllTracking();
+  initialized = false;
 }
 
 void SingularWrapper::AppOpenEvent() { TrackEvent("app_open"); }

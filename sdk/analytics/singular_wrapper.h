@@ -7,8 +7,10 @@
 namespace Plumkin {
 
 // Reports app opens and ad impressions to the outside attribution SDK (SingularSDK). Init comes
-// from the configuration (AppConfig); a scene object of this type sends "first_open" about five
-// seconds after Init on the player's first run. Events before Init are dropped.
+// from the configuration (AppConfig) and starts the SDK only for a user who may be tracked
+// (UserTracking): a child's play is never attributed. A scene object of this type sends
+// "first_open" about five seconds after Init on the player's first run. Events before Init are
+// dropped.
 class SingularWrapper : public engine::Component {
   RB_COMPONENT(SingularWrapper)
 
@@ -21,8 +23,11 @@ class SingularWrapper : public engine::Component {
 
   void Update() override;
 
-  // Nothing once initialised; an empty key or secret stops all tracking instead.
+  // Nothing once initialised or while the user may not be tracked; an empty key or secret stops
+  // all tracking instead.
   static void Init(const std::string& key, const std::string& secret);
+  // The user may no longer be tracked: all tracking stops, and Init may start it again later.
+  static void StopTracking();
   static void AppOpenEvent();
   static void FirstAppOpenEvent();
   static void TrackEvent(const std::string& event);

@@ -8,6 +8,7 @@
 #include "engine/audio/audio_source.h"
 #include "sdk/ads/ad_clock.h"
 #include "sdk/ads/ad_services.h"
+#include "sdk/ads/sandbox_ads.h"
 #include "tests/sdk/analytics/analytics_fixture.h"
 
 namespace Plumkin::ads_test {
@@ -44,6 +45,24 @@ class InstantNetwork : public AdService {
   std::vector<std::string> loaded_keys;
   bool answer_loads = true;
   bool refuse_shows = false;
+};
+
+// A sandbox card the test closes by hand.
+class HandScreen : public SandboxAdScreen {
+ public:
+  bool Open(const std::string&, const std::string& location, double, Closed closed) override {
+    opened_at = location;
+    closed_ = std::move(closed);
+    return true;
+  }
+  bool IsOpen() const override { return static_cast<bool>(closed_); }
+  void Close(bool watched) {
+    auto closed = std::move(closed_);
+    closed_ = nullptr;
+    closed(watched);
+  }
+  std::string opened_at;
+  Closed closed_;
 };
 
 // The ad services over a fresh install, with the clocks under the test's control: frames advance

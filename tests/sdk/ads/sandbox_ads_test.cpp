@@ -26,24 +26,6 @@ TEST(SandboxAdsSettingsTest, ReadsPairsAndKeepsDefaultsForAnythingElse) {
   EXPECT_EQ(bad.show, SandboxAdsSettings::Show::Card);
 }
 
-// A card the test closes by hand.
-class HandScreen : public SandboxAdScreen {
- public:
-  bool Open(const std::string&, const std::string& location, double, Closed closed) override {
-    opened_at = location;
-    closed_ = std::move(closed);
-    return true;
-  }
-  bool IsOpen() const override { return static_cast<bool>(closed_); }
-  void Close(bool watched) {
-    auto closed = std::move(closed_);
-    closed_ = nullptr;
-    closed(watched);
-  }
-  std::string opened_at;
-  Closed closed_;
-};
-
 class SandboxAdsTest : public AdsTest {
  protected:
   void StartSandbox(const std::string& options) {

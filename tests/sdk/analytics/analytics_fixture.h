@@ -24,6 +24,7 @@
 #include "sdk/core/app_config.h"
 #include "sdk/core/saved_data.h"
 #include "sdk/core/sdk_debug.h"
+#include "sdk/core/user_tracking.h"
 #include "tests/support/fake_http_transport.h"
 #include "tests/support/platform_sandbox.h"
 #include "tests/support/temp_dir.h"
@@ -64,6 +65,7 @@ class AnalyticsTest : public ::testing::Test {
     SingularWrapper::Reset();
     SingularSDK::Reset();
     SDKDebug::Reset();
+    UserTracking::Reset();
   }
   // The next app run over the same folder (saved data kept), before any service's Init.
   void Relaunch() {

@@ -13,11 +13,13 @@ double Now() {
   return duration<double>(system_clock::now().time_since_epoch()).count();
 }
 
-// Both outside SDKs initialised; the install is `days` old.
+// Both outside SDKs initialised for a user over the kids-protection age limit; the install is
+// `days` old.
 class AnalyticsHelperTest : public AnalyticsTest {
  protected:
   void SetUp() override {
     AnalyticsTest::SetUp();
+    UserTracking::Decide({.over_age_limit = true});
     FirebaseWrapper::firebase_initialized = true;
     SingularWrapper::Init("key", "secret");
   }

@@ -7,8 +7,8 @@ namespace {
 
 using AnalyticsHooksTest = AnalyticsTest;
 
-// A configuration reaching AppConfig configures the event log and the attribution SDK, and its
-// load is reported to both the event log and web analytics.
+// A configuration reaching AppConfig configures the event log, and the attribution SDK once the
+// user may be tracked; its load is reported to both the event log and web analytics.
 TEST_F(AnalyticsHooksTest, LoadedConfigurationConfiguresAndIsReported) {
   SavedData::SetDouble(GoogleAnalytics::GA_TRACK_AMOUNT, 0.1);
   GoogleAnalytics::Init();
@@ -17,7 +17,12 @@ TEST_F(AnalyticsHooksTest, LoadedConfigurationConfiguresAndIsReported) {
       "tallybird_init_amount":1.0,"singular_api_key":"k","singular_api_secret":"s","ga_id":"UA-7"}})"));
   EXPECT_TRUE(TallybirdWrapper::initialized);
   EXPECT_TRUE(TallybirdWrapper::enabled);
+  EXPECT_FALSE(SingularWrapper::initialized);  // a child, until the privacy settings say otherwise
+  UserTracking::Decide({.over_age_limit = true});
   EXPECT_TRUE(SingularWrapper::initialized);
+  UserTracking::Decide({.over_age_limit = true, .consent_asked = true, .consent = false});
+  EXPECT_FALSE(SingularWrapper::initialized);
+  EXPECT_TRUE(SingularSDK::IsAllTrackingStopped());
 
   AppConfig::load_time = 1.25;
   AppConfig::LogConfigInitData("cached");

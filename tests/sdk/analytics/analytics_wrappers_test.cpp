@@ -3,6 +3,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
 #include "engine/core/scene.h"
+#include "sdk/analytics/analytics_hooks.h"
 #include "sdk/analytics/firebase_wrapper.h"
 #include "sdk/analytics/singular_wrapper.h"
 #include "tests/sdk/analytics/analytics_fixture.h"
@@ -10,8 +11,13 @@
 namespace Plumkin::analytics_test {
 namespace {
 
+// A user over the kids-protection age limit: these services may track.
 class AnalyticsWrappersTest : public AnalyticsTest {
  protected:
+  void SetUp() override {
+    AnalyticsTest::SetUp();
+    UserTracking::Decide({.over_age_limit = true});
+  }
   bool Logged(const std::string& line) const { return std::find(log_.begin(), log_.end(), line) != log_.end(); }
   engine::Runtime runtime_;
 };
@@ -42,6 +48,38 @@ TEST_F(AnalyticsWrappersTest, FirebaseWithMissingDependenciesStaysOff) {
   EXPECT_TRUE(Logged("Could not resolve all Firebase dependencies: UnavailableMissing"));
   FirebaseWrapper::TrackGenericEvent("dropped");
   EXPECT_TRUE(FirebaseAnalytics::logged_events().empty());
+}
+
+// For a child nothing is reported and no identifier is read; a later "over the limit" starts the
+// services, and a withdrawn consent stops them again.
+TEST_F(AnalyticsWrappersTest, AChildIsNeitherAttributedNorCollected) {
+  UserTracking::Reset();
+  engine::CreateGameObject("Firebase")->AddComponent<FirebaseWrapper>();
+  runtime_.Tick(1.0f / 60);
+  ASSERT_TRUE(FirebaseWrapper::firebase_initialized);
+  SingularWrapper::Init("key", "secret");
+  FirebaseWrapper::TrackGenericEvent("level_map");
+  SingularWrapper::TrackEvent("level_map");
+  EXPECT_FALSE(SingularWrapper::initialized);
+  EXPECT_FALSE(FirebaseAnalytics::analytics_collection_enabled());
+  EXPECT_TRUE(FirebaseAnalytics::logged_events().empty());
+  EXPECT_TRUE(SingularSDK::state().hits.empty());
+  EXPECT_EQ(FirebaseAnalytics::advertising_id_reads() + SingularSDK::state().advertising_id_reads, 0);
+
+  AnalyticsHooks::Install();
+  LoadConfig(R"("singular_api_key":"key","singular_api_secret":"secret")");
+  UserTracking::Decide({.over_age_limit = true});
+  EXPECT_TRUE(SingularWrapper::initialized);
+  EXPECT_TRUE(FirebaseAnalytics::analytics_collection_enabled());
+  FirebaseWrapper::TrackGenericEvent("level_map");
+  EXPECT_EQ(FirebaseAnalytics::hits(), std::vector<std::string>{"level_map"});
+
+  UserTracking::Decide({.over_age_limit = true, .consent_asked = true});
+  EXPECT_FALSE(FirebaseAnalytics::analytics_collection_enabled());
+  SingularWrapper::TrackEvent("dropped");
+  FirebaseWrapper::TrackGenericEvent("dropped");
+  EXPECT_EQ(FirebaseAnalytics::hits().size(), 1u);
+  EXPECT_EQ(SingularSDK::state().hits, (std::vector<std::string>{"session", "app_open"}));
 }
 
 TEST_F(AnalyticsWrappersTest, SingularWithoutKeysStopsTracking) {
@@ -85,6 +123,7 @@ TEST_F(AnalyticsWrappersTest, SingularSendsAppOpenAndFirstOpenAboutFiveSecondsLa
 
 TEST_F(AnalyticsWrappersTest, SingularSendsNoFirstOpenOnLaterRuns) {
   Relaunch();
+  UserTracking::Decide({.over_age_limit = true});
   engine::CreateGameObject("Singular")->AddComponent<SingularWrapper>();
   SingularWrapper::Init("key", "secret");
   for (int frame = 0; frame < 10 * 60; ++frame) runtime_.Tick(1.0f / 60);

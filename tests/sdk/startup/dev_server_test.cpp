@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <fcntl.h>
@@ -18,7 +19,13 @@
 #include "engine/serial/scene_files.h"
 #include "engine/ui/interface.h"
 #include "sdk/ads/ad_services.h"
+#include "sdk/ads/chartboost_wrapper.h"
+#include "sdk/ads/ironsource_wrapper.h"
+#include "sdk/ads/kidoz_wrapper.h"
+#include "sdk/ads/network_sandboxes.h"
+#include "sdk/ads/network_wrappers.h"
 #include "sdk/ads/sandbox_ads.h"
+#include "sdk/ads/superawesome_wrapper.h"
 #include "sdk/startup/plumkin.h"
 #include "tests/sdk/analytics/analytics_fixture.h"
 #include "tests/support/free_port.h"
@@ -201,6 +208,39 @@ TEST_F(DevServerTest, WithoutAConfigurationThePackedCopyIsUsed) {
     runtime_ = nullptr;
     SetUp();
   }
+}
+
+// The desktop game runs the outside networks the served configuration marks over their sandboxes.
+TEST_F(DevServerTest, ServedConfigurationRunsTheOutsideNetworksOverTheirSandboxes) {
+  RegisterNetworkSandboxes();
+  DevServer server(port_, {"--sandbox-delay", "0"}, dir_.path() / "server.log");
+  ASSERT_TRUE(server.WaitListening()) << server.Output();
+  StartGame();
+  const auto sandboxed = [](AdService& service) {
+    if (auto* w = dynamic_cast<IronSourceWrapper*>(&service))
+      return dynamic_cast<IronSourceSandbox*>(&w->sdk()) != nullptr;
+    if (auto* w = dynamic_cast<ChartboostWrapper*>(&service))
+      return dynamic_cast<ChartboostSandbox*>(&w->sdk()) != nullptr;
+    if (auto* w = dynamic_cast<SuperAwesomeWrapper*>(&service))
+      return dynamic_cast<SuperAwesomeSandbox*>(&w->sdk()) != nullptr;
+    if (auto* w = dynamic_cast<KidozWrapper*>(&service)) return dynamic_cast<KidozSandbox*>(&w->sdk()) != nullptr;
+    return false;
+  };
+  const auto everySlotLoaded = [] {
+    const auto& slots = AdServices::values().unique_ads;
+    return !slots.empty() && std::all_of(slots.begin(), slots.end(), [](const auto& slot) {
+      return slot->type != AdData::TYPE_VIDEO || slot->state == AdData::STATE_LOADED;
+    });
+  };
+  // Every rewarded video of the served configuration loads, the outside networks' too.
+  ASSERT_TRUE(RunUntil(everySlotLoaded)) << server.Output();
+  std::vector<std::int32_t> sandboxes;
+  for (const auto& service : AdServices::values().ad_services) {
+    if (sandboxed(*service)) sandboxes.push_back(service->service_id);
+  }
+  std::sort(sandboxes.begin(), sandboxes.end());
+  EXPECT_EQ(sandboxes, (std::vector<std::int32_t>{1, 3, 4, 7}));
+  RegisterNetworkWrappers();  // later tests of this run: the silent stand-ins
 }
 
 }  // namespace
