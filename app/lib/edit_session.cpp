@@ -316,10 +316,12 @@ void EditSession::GivePath(EditedTrack& edited) {
     return;
   }
   engine::GameObject& object = *track.gameObject();
+  // Read before the rail creator wakes and rebuilds the mesh at its default width.
+  const float width = track.trackSprite ? track.trackSprite->mesh.width : 0.3f;
   object.AddComponent<game::PathCreator>()->path = path;
   auto* rails = object.AddComponent<game::RailCreator>();
   rails->spacing = 0.25f;
-  if (track.trackSprite) rails->roadWidth = track.trackSprite->mesh.width;
+  rails->roadWidth = width;
   // Pieces the file placed by hand give way to pieces laid along the path.
   for (const auto& piece : track.objectsAppearWithTrack)
     if (piece && piece->transform().parent() == &track.transform())

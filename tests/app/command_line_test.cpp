@@ -400,6 +400,10 @@ std::vector<CliCase> EditCases() {
              R"({"do": "click", "handle": {"track": "Level/Tracks/HomeHill", "point": 3}, "button": "right"},
                    {"do": "click", "handle": {"track": "Level/Tracks/HomeHill", "point": 3}, "ctrl": true}, )",
              "HomeHill: a path keeps at least one segment (two when closed)", savedHomeHill(4, false, 3, {2.6f, 2.9f})),
+      saving("EditFreesTheControlPointsAndDragsOne",
+             R"({"do": "key", "key": "a"}, {"do": "down", "handle": {"track": "Level/Tracks/HomeHill", "point": 2}},
+                {"do": "move", "world": [1.5, 3.0]}, {"do": "up", "world": [1.5, 3.0]}, )",
+             "HomeHill: control points free to drag", savedHomeHill(7, false, 2, {1.5f, 3.0f})),
       saving("EditClosesAPath", R"({"do": "key", "key": "c"}, )", "HomeHill: closed",
              savedHomeHill(9, true, 6, {2.6f, 2.9f})),
       saving("EditGivesAPlainTrackAPath", R"({"do": "click", "world": [4.8, 1.15]}, {"do": "key", "key": "p"}, )",
@@ -409,6 +413,10 @@ std::vector<CliCase> EditCases() {
                EXPECT_FALSE(entry["fields"]["Track"].contains("objectsAppearWithTrack"));
                EXPECT_FALSE(entry.contains("children") && entry["children"].dump().find("Rail") != std::string::npos);
                EXPECT_EQ(SavedPath(dir / "Level1.json", "Level/Tracks/HillLake").NumPoints(), 4);
+               // The rails keep the width the track was drawn with.
+               EXPECT_EQ(
+                   entry["components"][1],
+                   engine::Json::parse(R"({"type": "RailCreator", "fields": {"spacing": 0.25, "roadWidth": 0.3}})"));
                ExpectSavedTrackFollowsItsPath(dir, "Level/Tracks/HillLake");
              }),
       {"EditUnknownScene",
