@@ -211,13 +211,25 @@ std::optional<std::vector<JsonStep>> PathSteps(const engine::Json& entry) {
 
 // The entry of a track that gets its first path: it gains the path's components and drops what
 // the path now makes (the way points, the length, the drawn line and the hand-placed pieces).
+// Each set of fields the entry gives a component of `type`: as a template's fields, or on a
+// component of its own.
+template <class Visit>
+void ForFieldsOf(engine::Json& entry, const std::string& type, Visit visit) {
+  if (auto fields = entry.find("fields"); fields != entry.end() && fields->is_object())
+    if (auto of = fields->find(type); of != fields->end() && of->is_object()) visit(*of);
+  if (auto components = entry.find("components"); components != entry.end() && components->is_array())
+    for (auto& c : *components)
+      if (c.is_object() && c.value("type", "") == type)
+        if (auto of = c.find("fields"); of != c.end() && of->is_object()) visit(*of);
+}
+
 engine::Json WithNewPath(engine::Json entry, const TrackEdit& edit) {
-  if (auto fields = entry.find("fields"); fields != entry.end() && fields->is_object()) {
-    if (auto track = fields->find("Track"); track != fields->end() && track->is_object())
-      for (const char* made : {"lengh", "trackSteps", "objectsAppearWithTrack"}) track->erase(made);
-    if (auto renderer = fields->find("MeshRenderer"); renderer != fields->end() && renderer->is_object())
-      if (auto mesh = renderer->find("mesh"); mesh != renderer->end() && mesh->is_object()) mesh->erase("points");
-  }
+  ForFieldsOf(entry, edit.trackType, [](engine::Json& track) {
+    for (const char* made : {"lengh", "trackSteps", "objectsAppearWithTrack"}) track.erase(made);
+  });
+  ForFieldsOf(entry, "MeshRenderer", [](engine::Json& renderer) {
+    if (auto mesh = renderer.find("mesh"); mesh != renderer.end() && mesh->is_object()) mesh->erase("points");
+  });
   if (auto children = entry.find("children"); children != entry.end() && children->is_array()) {
     engine::Json kept = engine::Json::array();
     for (const auto& child : *children)

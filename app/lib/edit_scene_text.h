@@ -40,6 +40,7 @@ struct TrackEdit {
   // and width), and loses what the path now gives it: its way points, length, drawn line and the
   // hand-placed pieces (`removedChildren`).
   bool newPath = false;
+  std::string trackType = "Track";  // the track's component type (an Aqueduct is a track too)
   float spacing = 0.25f;
   float roadWidth = 0.3f;
   std::vector<std::string> removedChildren;

@@ -353,6 +353,7 @@ bool EditSession::Save() {
     edit.objectPath = edited.objectPath;
     edit.path = CreatorOf(edited)->path;
     edit.newPath = edited.newPath;
+    edit.trackType = std::string(edited.track->TypeName());
     if (const auto* rails = edited.track->GetComponent<game::RailCreator>()) {
       edit.spacing = rails->spacing;
       edit.roadWidth = rails->roadWidth;

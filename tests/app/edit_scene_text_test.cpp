@@ -67,7 +67,8 @@ const std::string kScene = R"({
         }
       ]}
     ]},
-    {"name": "Late", "parent": "Level/Tracks", "components": [{"type": "PathCreator"}]}
+    {"name": "Late", "parent": "Level/Tracks", "components": [{"type": "PathCreator"}]},
+    {"name": "Water", "components": [{"type": "Aqueduct", "fields": {"lengh": 3, "trackSteps": [[0, 0], [3, 0]], "startsBuilt": true}}]}
   ]
 })";
 
@@ -133,6 +134,19 @@ TEST(EditSceneTextTest, ATrackGivenAPathDropsWhatThePathNowMakes) {
   EXPECT_EQ(entry["components"], engine::Json::parse(R"([
       {"type": "PathCreator", "fields": {"path": {"points": [[0.0, 0.0], [1.0, 0.0], [2.0, 0.0], [3.0, 0.0]]}}},
       {"type": "RailCreator", "fields": {"spacing": 0.25, "roadWidth": 0.3}}])"));
+}
+
+TEST(EditSceneTextTest, AnAqueductOfItsOwnGivenAPathDropsItsWayPoints) {
+  TrackEdit edit = EditOf("Water", Straight(0));
+  edit.newPath = true;
+  edit.trackType = "Aqueduct";
+  std::string error;
+  const auto patched = PatchSceneText(kScene, {edit}, &error);
+  ASSERT_TRUE(patched) << error;
+  const engine::Json components = engine::Json::parse(*patched)["objects"][2]["components"];
+  ASSERT_EQ(components.size(), 3u);
+  EXPECT_EQ(components[0], engine::Json::parse(R"({"type": "Aqueduct", "fields": {"startsBuilt": true}})"));
+  EXPECT_EQ(components[1]["type"], "PathCreator");
 }
 
 TEST(EditSceneTextTest, APathCreatorWithoutAPathGetsOne) {
