@@ -223,7 +223,26 @@ void ForFieldsOf(engine::Json& entry, const std::string& type, Visit visit) {
         if (auto of = c.find("fields"); of != c.end() && of->is_object()) visit(*of);
 }
 
-engine::Json WithNewPath(engine::Json entry, const TrackEdit& edit) {
+bool IsRemoved(const engine::Json& child, const TrackEdit& edit) {
+  return std::find(edit.removedChildren.begin(), edit.removedChildren.end(), EntryName(child)) !=
+         edit.removedChildren.end();
+}
+
+// Way points or a piece list written beside a path win over it when the level loads, so an edited
+// path must not leave them behind.
+bool WritesWhatThePathMakes(engine::Json entry, const TrackEdit& edit) {
+  bool found = false;
+  ForFieldsOf(entry, edit.trackType, [&found](engine::Json& track) {
+    found = found || track.contains("trackSteps") || track.contains("objectsAppearWithTrack");
+  });
+  if (const auto* children = Member(entry, "children"); children && children->is_array())
+    for (const auto& child : *children) found = found || IsRemoved(child, edit);
+  return found;
+}
+
+// The entry without what its path now makes: the way points, the length, the piece list, the
+// drawn line and the hand-placed pieces the editor took away.
+void DropWhatThePathMakes(engine::Json& entry, const TrackEdit& edit) {
   ForFieldsOf(entry, edit.trackType, [](engine::Json& track) {
     for (const char* made : {"lengh", "trackSteps", "objectsAppearWithTrack"}) track.erase(made);
   });
@@ -233,33 +252,35 @@ engine::Json WithNewPath(engine::Json entry, const TrackEdit& edit) {
   if (auto children = entry.find("children"); children != entry.end() && children->is_array()) {
     engine::Json kept = engine::Json::array();
     for (const auto& child : *children)
-      if (std::find(edit.removedChildren.begin(), edit.removedChildren.end(), EntryName(child)) ==
-          edit.removedChildren.end())
-        kept.push_back(child);
+      if (!IsRemoved(child, edit)) kept.push_back(child);
     if (kept.empty())
       entry.erase("children");
     else
       *children = kept;
   }
-  engine::Json& components = entry["components"];
-  if (!components.is_array()) components = engine::Json::array();
-  components.push_back({{"type", "PathCreator"}, {"fields", {{"path", PathValue(edit.path, false, false)}}}});
-  components.push_back({{"type", "RailCreator"},
-                        {"fields", {{"spacing", Rounded(edit.spacing)}, {"roadWidth", Rounded(edit.roadWidth)}}}});
-  return entry;
 }
 
-// The entry with its path written where the file had none: on its own PathCreator, else as a
-// field of its template's.
+// The entry rewritten whole: with its path where the file had none (on its own PathCreator, else
+// as a field of its template's), or with a PathCreator and a RailCreator added for a track that
+// gets its first path.
 engine::Json WithPath(engine::Json entry, const TrackEdit& edit) {
-  if (edit.newPath) return WithNewPath(std::move(entry), edit);
+  DropWhatThePathMakes(entry, edit);
+  const engine::Json path = PathValue(edit.path, false, false);
+  if (edit.newPath) {
+    engine::Json& components = entry["components"];
+    if (!components.is_array()) components = engine::Json::array();
+    components.push_back({{"type", "PathCreator"}, {"fields", {{"path", path}}}});
+    components.push_back({{"type", "RailCreator"},
+                          {"fields", {{"spacing", Rounded(edit.spacing)}, {"roadWidth", Rounded(edit.roadWidth)}}}});
+    return entry;
+  }
   if (auto components = entry.find("components"); components != entry.end() && components->is_array())
     for (auto& c : *components)
       if (c.is_object() && c.value("type", "") == "PathCreator") {
-        c["fields"]["path"] = PathValue(edit.path, false, false);
+        c["fields"]["path"] = path;
         return entry;
       }
-  entry["fields"]["PathCreator"]["path"] = PathValue(edit.path, false, false);
+  entry["fields"]["PathCreator"]["path"] = path;
   return entry;
 }
 
@@ -312,7 +333,8 @@ std::optional<std::string> PatchSceneText(const std::string& text, const std::ve
     const engine::Json entry = At(scene, *entrySteps);
     std::vector<JsonStep> steps = *entrySteps;
     std::string replacement;
-    const auto pathSteps = edit.newPath ? std::nullopt : PathSteps(entry);
+    // Only the path's own text changes where that is all that changed.
+    const auto pathSteps = edit.newPath || WritesWhatThePathMakes(entry, edit) ? std::nullopt : PathSteps(entry);
     if (pathSteps) {
       const engine::Json old = At(entry, *pathSteps);
       steps.insert(steps.end(), pathSteps->begin(), pathSteps->end());

@@ -322,10 +322,6 @@ void EditSession::GivePath(EditedTrack& edited) {
   auto* rails = object.AddComponent<game::RailCreator>();
   rails->spacing = 0.25f;
   rails->roadWidth = width;
-  // Pieces the file placed by hand give way to pieces laid along the path.
-  for (const auto& piece : track.objectsAppearWithTrack)
-    if (piece && piece->transform().parent() == &track.transform())
-      edited.removedChildren.push_back(piece->gameObject()->name());
   edited.newPath = true;
   Regenerate(edited);
   Say(ShortName(edited.objectPath) + ": now drawn as a path of " + std::to_string(path.NumPoints()) + " points");
@@ -334,8 +330,15 @@ void EditSession::GivePath(EditedTrack& edited) {
 void EditSession::Regenerate(EditedTrack& edited) {
   game::Track& track = *edited.track;
   if (auto* rails = track.GetComponent<game::RailCreator>()) rails->UpdateRoad();
-  for (const auto& piece : track.objectsAppearWithTrack)
-    if (piece) engine::Destroy(piece->gameObject());
+  // Pieces the file placed by hand give way to pieces laid along the path; the save drops them.
+  for (const auto& piece : track.objectsAppearWithTrack) {
+    if (!piece) continue;
+    const std::string& name = piece->gameObject()->name();
+    if (piece->transform().parent() == &track.transform() &&
+        std::find(edited.removedChildren.begin(), edited.removedChildren.end(), name) == edited.removedChildren.end())
+      edited.removedChildren.push_back(name);
+    engine::Destroy(piece->gameObject());
+  }
   track.objectsAppearWithTrack.clear();
   track.trackSteps.clear();
   // The track's own set-up samples its way points and lays its pieces from the path.

@@ -149,6 +149,22 @@ TEST(EditSceneTextTest, AnAqueductOfItsOwnGivenAPathDropsItsWayPoints) {
   EXPECT_EQ(components[1]["type"], "PathCreator");
 }
 
+TEST(EditSceneTextTest, AnEditedPathTakesAwayTheWayPointsAndPiecesWrittenBesideIt) {
+  const std::string scene = R"({"scene": "S", "objects": [{"name": "Listed", "template": "tracks/rail",
+    "fields": {"Track": {"trackSteps": [[0, 0], [3, 0]], "objectsAppearWithTrack": ["Listed/Rail0"], "questTrack": true}},
+    "components": [{"type": "PathCreator", "fields": {"path": {"points": [[0, 0], [1, 0], [2, 0], [3, 0]]}}}],
+    "children": [{"name": "Rail0"}]}]})";
+  TrackEdit edit = EditOf("Listed", Straight(1));
+  edit.removedChildren = {"Rail0"};
+  std::string error;
+  const auto patched = PatchSceneText(scene, {edit}, &error);
+  ASSERT_TRUE(patched) << error;
+  EXPECT_EQ(engine::Json::parse(*patched)["objects"][0],
+            engine::Json::parse(R"({"name": "Listed", "template": "tracks/rail",
+    "fields": {"Track": {"questTrack": true}},
+    "components": [{"type": "PathCreator", "fields": {"path": {"points": [[0.0, 1.0], [1.0, 1.0], [2.0, 1.0], [3.0, 1.0]]}}}]})"));
+}
+
 TEST(EditSceneTextTest, APathCreatorWithoutAPathGetsOne) {
   std::string error;
   const auto patched = PatchSceneText(kScene, {EditOf("Level/Tracks/Late", Straight(1))}, &error);
