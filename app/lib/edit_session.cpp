@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <limits>
@@ -36,6 +37,12 @@ std::string ObjectPath(const engine::GameObject& object) {
   for (const engine::Transform* t = object.transform().parent(); t; t = t->parent())
     path = t->gameObject()->name() + "/" + path;
   return path;
+}
+
+std::string Coordinates(Vec2 p) {
+  char text[64];
+  std::snprintf(text, sizeof text, "(%.3f, %.3f)", static_cast<double>(p.x), static_cast<double>(p.y));
+  return text;
 }
 
 std::string ShortName(const std::string& objectPath) { return objectPath.substr(objectPath.rfind('/') + 1); }
@@ -205,8 +212,8 @@ void EditSession::Handle(const EditInput& input) {
       if (dragTrack_ >= 0 && tracks_[dragTrack_].track) {
         const auto* creator = CreatorOf(tracks_[dragTrack_]);
         const Vec2 p = creator->path[dragPoint_];
-        Say(ShortName(tracks_[dragTrack_].objectPath) + ": point " + std::to_string(dragPoint_) + " now at (" +
-            std::to_string(p.x) + ", " + std::to_string(p.y) + ")");
+        Say(ShortName(tracks_[dragTrack_].objectPath) + ": point " + std::to_string(dragPoint_) + " now at " +
+            Coordinates(p));
       }
       dragTrack_ = dragPoint_ = -1;
       break;
@@ -217,6 +224,8 @@ void EditSession::Handle(const EditInput& input) {
 }
 
 void EditSession::PointerDown(const EditInput& input) {
+  // A press never continues an earlier drag: its point may have moved to another index.
+  dragTrack_ = dragPoint_ = -1;
   int handle = -1;
   const int hit = TrackAt(input.screen, &handle);
   if (input.ctrl || input.secondary) {
