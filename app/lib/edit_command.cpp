@@ -84,6 +84,8 @@ std::string KeyName(SDL_Keycode sym) {
       return "p";
     case SDLK_s:
       return "s";
+    case SDLK_z:
+      return "z";
     case SDLK_TAB:
       return "tab";
     default:

@@ -13,7 +13,7 @@ namespace {
 using engine::Json;
 namespace fv = engine::field_values;
 
-const char* const kKeys[] = {"c", "a", "p", "s", "tab"};
+const char* const kKeys[] = {"c", "a", "p", "s", "z", "tab"};
 
 bool ReadFlag(const Json& a, const char* key, bool& out, std::string* why) {
   auto flag = a.find(key);
@@ -84,7 +84,7 @@ std::optional<EditAction> ParseAction(const Json& a, std::string* why) {
     const auto key = a.find("key");
     const std::string name = key != a.end() && key->is_string() ? key->get<std::string>() : "";
     if (std::find(std::begin(kKeys), std::end(kKeys), name) == std::end(kKeys)) {
-      engine::SetError(why, "'key' must be c, a, p, s or tab, got " +
+      engine::SetError(why, "'key' must be c, a, p, s, z or tab, got " +
                                 (key == a.end() ? std::string("nothing") : fv::Describe(*key)));
       return std::nullopt;
     }

@@ -30,7 +30,9 @@ using engine::Vec2;
 
 constexpr const char* kHelp[] = {
     "drag: move a point   Shift+click: add a segment (on a curve: split it)   Ctrl/right-click: delete an anchor",
-    "C: closed   A: auto control points   P: give a plain track a path   Tab: next track   Ctrl+S: save   Esc: leave"};
+    "C: closed   A: auto control points   P: give a plain track a path   Tab: next track   Ctrl+Z: undo   Ctrl+S: save "
+    "  "
+    "Esc: leave"};
 
 std::string ObjectPath(const engine::GameObject& object) {
   std::string path = object.name();
@@ -203,6 +205,7 @@ void EditSession::Handle(const EditInput& input) {
       break;
     case EditInput::Kind::Move:
       if (dragTrack_ >= 0 && tracks_[dragTrack_].track) {
+        if (!std::exchange(dragRemembered_, true)) Remember(dragTrack_);
         EditedTrack& edited = tracks_[dragTrack_];
         CreatorOf(edited)->path.MovePoint(dragPoint_, ToLocal(edited, input.screen));
         Regenerate(edited);
@@ -226,6 +229,7 @@ void EditSession::Handle(const EditInput& input) {
 void EditSession::PointerDown(const EditInput& input) {
   // A press never continues an earlier drag: its point may have moved to another index.
   dragTrack_ = dragPoint_ = -1;
+  dragRemembered_ = false;
   int handle = -1;
   const int hit = TrackAt(input.screen, &handle);
   if (input.ctrl || input.secondary) {
@@ -233,10 +237,12 @@ void EditSession::PointerDown(const EditInput& input) {
     selected_ = hit;
     EditedTrack& edited = tracks_[hit];
     auto& path = CreatorOf(edited)->path;
+    const game::PathT before = path;
     if (!path.DeleteSegment(handle)) {
       Say(ShortName(edited.objectPath) + ": a path keeps at least one segment (two when closed)");
       return;
     }
+    undo_.push_back({hit, before});
     Regenerate(edited);
     Say(ShortName(edited.objectPath) + ": anchor " + std::to_string(handle) + " deleted");
     return;
@@ -248,6 +254,7 @@ void EditSession::PointerDown(const EditInput& input) {
       Say("select a track with a path first (P gives a plain track one)");
       return;
     }
+    Remember(selected_);
     const Vec2 at = ToLocal(*edited, input.screen);
     const int segment = PickSegment(creator->path, at, PickRadius());
     if (segment >= 0) {
@@ -281,6 +288,10 @@ void EditSession::Key(const EditInput& input) {
     Say("edits not saved: Ctrl+S saves them, Escape again leaves without saving");
     return;
   }
+  if (input.key == "z" && input.ctrl) {
+    Undo();
+    return;
+  }
   if (input.key == "tab") {
     if (tracks_.empty()) return;
     selected_ = (selected_ + 1) % static_cast<int>(tracks_.size());
@@ -303,6 +314,7 @@ void EditSession::Key(const EditInput& input) {
     if (input.key == "c" || input.key == "a") Say(name + " has no path (P gives it one)");
     return;
   }
+  if (input.key == "c" || input.key == "a") Remember(selected_);
   if (input.key == "c") {
     creator->path.SetIsClosed(!creator->path.isClosed);
     Regenerate(*edited);
@@ -313,6 +325,27 @@ void EditSession::Key(const EditInput& input) {
     Say(name + (creator->path.autoSetControlPoints ? ": control points placed automatically"
                                                    : ": control points free to drag"));
   }
+}
+
+void EditSession::Remember(int track) {
+  if (const auto* creator = CreatorOf(tracks_[track])) undo_.push_back({track, creator->path});
+}
+
+void EditSession::Undo() {
+  dragTrack_ = dragPoint_ = -1;
+  while (!undo_.empty()) {
+    Before before = std::move(undo_.back());
+    undo_.pop_back();
+    EditedTrack& edited = tracks_[before.track];
+    game::PathCreator* creator = CreatorOf(edited);
+    if (!creator) continue;
+    creator->path = std::move(before.path);
+    selected_ = before.track;
+    Regenerate(edited);
+    Say(ShortName(edited.objectPath) + ": undone");
+    return;
+  }
+  Say("nothing to undo");
 }
 
 void EditSession::GivePath(EditedTrack& edited) {

@@ -7,6 +7,7 @@
 #include "engine/core/math.h"
 #include "engine/core/object.h"
 #include "engine/render/display_list.h"
+#include "game/projects/path.h"
 
 namespace game {
 class PathCreator;
@@ -22,7 +23,7 @@ struct EditInput {
   engine::Vec2 screen;     // the pointer, in display pixels (1280 x 720, origin top-left)
   bool secondary = false;  // the right button
   bool shift = false, ctrl = false;
-  std::string key;  // Key: a letter ("c", "a", "p", "s") or "tab"
+  std::string key;  // Key: a letter ("c", "a", "p", "s", "z") or "tab"
 };
 
 // Edits the tracks of a loaded level: drags the points of their paths, adds, splits and deletes
@@ -77,11 +78,20 @@ class EditSession {
   // The rails, way points and pieces follow the path again.
   void Regenerate(EditedTrack& edited);
   void Say(std::string line);
+  // Keeps the track's path as it is now for Ctrl+Z.
+  void Remember(int track);
+  void Undo();
 
   std::string sceneFile_, saveTo_;
   std::vector<EditedTrack> tracks_;
   int selected_ = -1;
   int dragTrack_ = -1, dragPoint_ = -1;
+  bool dragRemembered_ = false;
+  struct Before {
+    int track;
+    game::PathT path;
+  };
+  std::vector<Before> undo_;
   std::string status_;
   std::vector<std::string> messages_;
   int failedSaves_ = 0;
