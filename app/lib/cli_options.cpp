@@ -47,14 +47,21 @@ const std::vector<OptionInfo>& Options() {
   static const std::vector<OptionInfo> options = {
       {"--scene",
        "NAME|FILE",
-       {"play", "sim", "render", "check"},
+       {"play", "sim", "render", "check", "edit"},
        "a scene in the data folder's scenes/ (Level1), or a scene file (anything ending in .json)"},
       {"--seed", "N", {"sim", "render"}, "seed of the random numbers (default 1)"},
       {"--fps", "F", {"sim"}, "frames per second, 1 to 1000 (default 60)"},
       {"--seconds", "S", {"sim", "render"}, "how long the run lasts, 0 to 36000 (default 2)"},
-      {"--script", "FILE", {"sim", "render"}, "timed pointer actions to play (see docs/cli.md)"},
+      {"--script",
+       "FILE",
+       {"sim", "render", "edit"},
+       "sim, render: timed pointer actions to play; edit: editor actions, run without a window (see docs/cli.md)"},
       {"--dump", "PATH[:Type][,...]", {"sim"}, "objects (or one component of each) whose fields the result shows"},
-      {"--out", "FILE", {"sim", "render"}, "sim: write the JSON there instead of stdout; render: the PNG to write"},
+      {"--out",
+       "FILE",
+       {"sim", "render", "edit"},
+       "sim: write the JSON there instead of stdout; render: the PNG to write; edit: where saves go (default: the "
+       "scene's file)"},
       {"--expect", "FILE", {"sim"}, "compare the result with this JSON file and print each difference"},
       {"--case",
        "DIR",
@@ -62,7 +69,7 @@ const std::vector<OptionInfo>& Options() {
        "run a level case: DIR/case.json, compared with DIR/expected.json (render: draw its last frame)"},
       {"--data",
        "DIR",
-       {"play", "sim", "render", "check"},
+       {"play", "sim", "render", "check", "edit"},
        "the folder with scenes/, templates/, art/ and audio/ (default: $RB_DATA_DIR, the source tree's data/, "
        "./data)"},
   };
@@ -87,6 +94,9 @@ const CommandInfo kCommands[] = {
      "  railbuddies render --case DIR --out FILE.png",
      "runs a scene like sim, then draws its last frame into a PNG"},
     {"check", "--scene NAME|FILE", "reports authoring mistakes in a level; exits non-zero when there are any"},
+    {"edit",
+     "--scene NAME|FILE [--script FILE] [--out FILE.json]",
+     "edits the level's track paths in a window (or from a script) and saves them into the scene file"},
 };
 
 const CommandInfo* FindCommand(const std::string& name) {

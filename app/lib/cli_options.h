@@ -9,7 +9,7 @@ namespace app {
 
 // What the command line asked for. Parsing never exits; errors come back as text.
 struct CliOptions {
-  std::string command;  // play, sim, render, check, help
+  std::string command;  // play, sim, render, check, edit, help
   bool help = false;    // --help after a command: show that command's options
   std::string scene;
   std::uint64_t seed = 1;

@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "app/lib/app_pause.h"
+#include "app/lib/edit_command.h"
 #include "app/lib/input_files.h"
 #include "app/lib/json_diff.h"
 #include "app/lib/level_case.h"
@@ -270,6 +271,7 @@ int RunCommandLine(const std::vector<std::string>& args) {
     if (options.command == "sim") return RunSim(options);
     if (options.command == "render") return RunRender(options);
     if (options.command == "check") return RunCheck(options);
+    if (options.command == "edit") return RunEdit(options);
     return RunPlay(options);
   } catch (const std::exception& e) {
     std::cerr << options.command << ": failed: " << e.what() << "\n";

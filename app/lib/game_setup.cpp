@@ -98,6 +98,10 @@ bool LoadSceneArgument(const std::string& scene, std::string* error) {
   return engine::SceneManager::LoadSceneNow(scene, error);
 }
 
+std::string SceneFilePath(const std::string& scene, const DataFolders& data) {
+  return IsSceneFile(scene) ? scene : (data.scenes() / (scene + ".json")).string();
+}
+
 bool SceneArgumentExists(const std::string& scene, const DataFolders& data, std::string* error) {
   if (IsSceneFile(scene) || !engine::AssetFiles::IsValidName(scene)) return true;  // the load says what is wrong
   const std::string missing = engine::AssetFiles::Missing(data.scenes(), scene, "scene");

@@ -32,6 +32,8 @@ bool StartSdk(std::string* error);
 
 // A scene argument is a file when it names an existing file or ends in .json; otherwise a name.
 bool LoadSceneArgument(const std::string& scene, std::string* error);
+// The file a scene argument loads from: the file itself, or <scenes>/<name>.json.
+std::string SceneFilePath(const std::string& scene, const DataFolders& data);
 // Before anything is set up: false, with the scenes there are, when a scene name has no file.
 bool SceneArgumentExists(const std::string& scene, const DataFolders& data, std::string* error);
 

@@ -193,6 +193,8 @@ void SdlWindow::OnKey(const SDL_KeyboardEvent& event) {
   if (event.type == SDL_KEYDOWN && !event.repeat) {
     if (event.keysym.sym == SDLK_ESCAPE) input_.backRequested = true;
     if (event.keysym.sym == SDLK_q && (event.keysym.mod & KMOD_CTRL)) input_.quitRequested = true;
+    input_.keyPresses.push_back(
+        {event.keysym.sym, (event.keysym.mod & KMOD_CTRL) != 0, (event.keysym.mod & KMOD_SHIFT) != 0});
   }
   const auto key = KeyOf(event.keysym.sym);
   if (!key) return;
@@ -217,6 +219,7 @@ const WindowInput& SdlWindow::PollInput() {
   input_.pointerDown = input_.pointerUp = false;
   input_.wheel = {};
   input_.samples.clear();
+  input_.keyPresses.clear();
 
   SDL_Event event;
   while (SDL_PollEvent(&event)) {
@@ -290,6 +293,9 @@ const WindowInput& SdlWindow::PollInput() {
     }
   }
   input_.pointerHeld = buttonHeld_;
+  const SDL_Keymod mods = SDL_GetModState();
+  input_.shiftHeld = (mods & KMOD_SHIFT) != 0;
+  input_.ctrlHeld = (mods & KMOD_CTRL) != 0;
   return input_;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,13 @@ struct InputSample {
   std::string text;                                      // Text (UTF-8)
 };
 
+// A key pressed (not a repeat), for tools that take letters with modifiers. `sym` is the
+// desktop's key code (SDL's SDLK_ values).
+struct KeyPress {
+  std::int32_t sym = 0;
+  bool ctrl = false, shift = false;
+};
+
 // What happened in the window since the last poll. Positions are in the display list's logical
 // pixels, the letterbox undone. The pointer summary follows the mouse and, as the system turns
 // touches into mouse events, the first finger; `samples` leave those copies out, since the engine
@@ -45,6 +53,8 @@ struct WindowInput {
   engine::Vec2 wheel;        // scroll this frame; y > 0 is away from the user
   std::vector<Finger> fingers;
   std::vector<InputSample> samples;
+  std::vector<KeyPress> keyPresses;
+  bool shiftHeld = false, ctrlHeld = false;  // the modifiers as the poll ends
 };
 
 // Hands a frame's input to the engine's input state, in the order it happened.

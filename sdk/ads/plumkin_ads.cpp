@@ -14,13 +14,15 @@ using Ads::Utils;
 
 template <class Change>
 void PlumkinAdsEventList::Update(Change change) {
-  std::shared_ptr<const Entries> current = entries_.load();
-  std::shared_ptr<const Entries> next;
-  do {
-    auto changed = std::make_shared<Entries>(*current);
-    change(*changed);
-    next = std::move(changed);
-  } while (!entries_.compare_exchange_weak(current, next));
+  std::lock_guard lock(mutex_);
+  auto changed = std::make_shared<Entries>(*entries_);
+  change(*changed);
+  entries_ = std::move(changed);
+}
+
+std::shared_ptr<const PlumkinAdsEventList::Entries> PlumkinAdsEventList::Snapshot() const {
+  std::lock_guard lock(mutex_);
+  return entries_;
 }
 
 PlumkinAdsEventList::Id PlumkinAdsEventList::Add(Listener listener) {
@@ -36,10 +38,10 @@ void PlumkinAdsEventList::Remove(Id id) {
   });
 }
 
-bool PlumkinAdsEventList::HasListeners() const { return !entries_.load()->empty(); }
+bool PlumkinAdsEventList::HasListeners() const { return !Snapshot()->empty(); }
 
 void PlumkinAdsEventList::Invoke(const PlumkinAdsEvent& event) const {
-  const std::shared_ptr<const Entries> snapshot = entries_.load();
+  const std::shared_ptr<const Entries> snapshot = Snapshot();
   for (const Entry& entry : *snapshot) entry.listener(event);
 }
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,9 +17,9 @@
 
 namespace Plumkin {
 
-// A multicast list of listeners of one facade event. Adding and removing swap in a new list with
-// compare-and-swap, so they are safe against each other from any thread; delivering reads one
-// snapshot, so a listener may add or remove listeners while it runs.
+// A multicast list of listeners of one facade event. Adding and removing swap in a new list under
+// a lock, so they are safe against each other from any thread; delivering reads one snapshot and
+// calls it without the lock, so a listener may add or remove listeners while it runs.
 class PlumkinAdsEventList {
  public:
   using Listener = std::function<void(const Ads::PlumkinAdsEvent&)>;
@@ -40,7 +41,10 @@ class PlumkinAdsEventList {
   template <class Change>
   void Update(Change change);
 
-  std::atomic<std::shared_ptr<const Entries>> entries_{std::make_shared<const Entries>()};
+  std::shared_ptr<const Entries> Snapshot() const;
+
+  mutable std::mutex mutex_;
+  std::shared_ptr<const Entries> entries_ = std::make_shared<const Entries>();
   static inline std::atomic<Id> next_id_{1};
 };
 

@@ -12,6 +12,8 @@
 #include <functional>
 #include <sstream>
 
+#include "app/lib/edit_scene_text.h"
+#include "game/projects/path.h"
 #include "tests/support/temp_dir.h"
 
 namespace app {
@@ -256,6 +258,196 @@ std::vector<CliCase> Cases() {
   };
 }
 
+// The track editor run from scripts over Level6: what it saves must load, pass `check` and
+// follow its paths.
+const fs::path kLevel6 = fs::path(RB_SOURCE_DATA_DIR) / "scenes" / "Level6.json";
+const std::string kHomeHill = "Level/Tracks/HomeHill";
+
+engine::Json SavedEntry(const fs::path& file, const std::string& object) {
+  const engine::Json scene = engine::Json::parse(ReadAll(file));
+  const auto steps = FindObjectEntry(scene, object);
+  if (!steps) return nullptr;
+  const engine::Json* entry = &scene;
+  for (const JsonStep& step : *steps) entry = step.index >= 0 ? &(*entry)[step.index] : &(*entry)[step.key];
+  return *entry;
+}
+
+game::PathT SavedPath(const fs::path& file, const std::string& object) {
+  game::PathT path;
+  const engine::Json entry = SavedEntry(file, object);
+  for (const auto& component : entry["components"])
+    if (component["type"] == "PathCreator") {
+      for (const auto& p : component["fields"]["path"]["points"]) path.points.push_back({p[0], p[1]});
+      path.isClosed = component["fields"]["path"].value("isClosed", false);
+      path.autoSetControlPoints = component["fields"]["path"].value("autoSetControlPoints", false);
+    }
+  return path;
+}
+
+// Loads the saved scene: `check` finds nothing wrong, and the track's way points are its path
+// sampled at its rail spacing, ending at its last anchor, with its length along them.
+void ExpectSavedTrackFollowsItsPath(const fs::path& dir, const std::string& track) {
+  const fs::path saved = dir / "Level6.json";
+  const Outcome check = RunProgram({"check", "--scene", saved.string()}, dir, 0);
+  EXPECT_EQ(check.exitCode, 0) << check.err;
+  const Outcome sim = RunProgram({"sim", "--scene", saved.string(), "--seconds", "0", "--dump",
+                                  track + ":Track," + track + ":RailCreator", "--out", (dir / "dump.json").string()},
+                                 dir, 0);
+  ASSERT_EQ(sim.exitCode, 0) << sim.err;
+  const engine::Json dump = engine::Json::parse(ReadAll(dir / "dump.json"))["dump"];
+  const engine::Json& fields = dump[track + ":Track"]["fields"];
+  const float spacing = dump[track + ":RailCreator"]["fields"]["spacing"];
+  game::PathT path = SavedPath(saved, track);
+  if (path.autoSetControlPoints) path.AutoSetAllControlPoints();
+  std::vector<engine::Vec2> want = path.CalculateEvenlySpacedPoints(spacing);
+  const engine::Vec2 end = path.isClosed ? path[0] : path[path.NumPoints() - 1];
+  if ((want.back() - end).Length() > 1e-4f) want.push_back(end);
+  const auto& steps = fields["trackSteps"];
+  ASSERT_EQ(steps.size(), want.size());
+  float length = 0;
+  for (std::size_t i = 0; i < want.size(); ++i) {
+    EXPECT_NEAR(steps[i][0].get<float>(), want[i].x, 2e-3) << i;
+    EXPECT_NEAR(steps[i][1].get<float>(), want[i].y, 2e-3) << i;
+    if (i > 0) length += (want[i] - want[i - 1]).Length();
+  }
+  EXPECT_NEAR(fields["lengh"].get<float>(), length, 1e-2);
+}
+
+// A point on segment `segment` of HomeHill's curve as Level6 ships it, for a script to click.
+std::string HomeHillCurvePoint(int segment, float t) {
+  game::PathT path = SavedPath(kLevel6, kHomeHill);
+  path.AutoSetAllControlPoints();
+  const auto p = path.GetPointsInSegment(segment);
+  const engine::Vec2 at = game::Bezier::EvaluateCubic(p[0], p[1], p[2], p[3], t);
+  return "[" + std::to_string(at.x) + ", " + std::to_string(at.y) + "]";
+}
+
+std::vector<CliCase> EditCases() {
+  const std::string script = "{dir}/script.json", out = "{dir}/Level6.json";
+  auto scriptOf = [](const std::string& actions) {
+    return std::vector<std::pair<std::string, std::string>>{{"script.json", R"({"actions": [)" + actions + "]}"}};
+  };
+  const std::string save = R"({"do": "key", "key": "s", "ctrl": true})";
+  const std::string dragAnchor3 =
+      R"({"do": "down", "handle": {"track": "Level/Tracks/HomeHill", "point": 3}}, {"do": "move", "world": [0.6, 1.3]},
+         {"do": "move", "world": [0.7, 1.6]}, {"do": "up", "world": [0.7, 1.6]}, )";
+  // The saved HomeHill: its point count, whether it is closed, and one anchor where it must be.
+  auto savedHomeHill = [](int points, bool closed, int anchor, engine::Vec2 at) {
+    return [=](const fs::path& dir) {
+      const game::PathT path = SavedPath(dir / "Level6.json", kHomeHill);
+      ASSERT_EQ(path.NumPoints(), points);
+      EXPECT_EQ(path.isClosed, closed);
+      EXPECT_NEAR(path[anchor].x, at.x, 2e-3);
+      EXPECT_NEAR(path[anchor].y, at.y, 2e-3);
+      ExpectSavedTrackFollowsItsPath(dir, kHomeHill);
+    };
+  };
+  // A run over Level6 that plays `actions`, saves, and must say `message`.
+  auto saving = [&](const char* name, const std::string& actions, const char* message,
+                    std::function<void(const fs::path&)> after) {
+    return CliCase{name,
+                   {"edit", "--scene", "Level6", "--script", script, "--out", out},
+                   scriptOf(actions + save),
+                   0,
+                   message,
+                   {},
+                   0,
+                   std::move(after)};
+  };
+  return {
+      {"EditMovesAnAnchorAndChangesOnlyThatLine",
+       {"edit", "--scene", "Level6", "--script", script, "--out", out},
+       scriptOf(dragAnchor3 + save),
+       0,
+       "edit: saved 1 track to {dir}/Level6.json",
+       {},
+       0,
+       [](const fs::path& dir) {
+         std::istringstream before(ReadAll(kLevel6)), after(ReadAll(dir / "Level6.json"));
+         std::string a, b;
+         int differing = 0;
+         while (std::getline(before, a) && std::getline(after, b))
+           if (a != b) {
+             ++differing;
+             EXPECT_NE(b.find(R"({"type": "PathCreator", "fields": {"path": {"points": [[-2.4, 0.1], )"),
+                       std::string::npos)
+                 << b;
+             EXPECT_NE(b.find("[0.7, 1.6]"), std::string::npos) << b;
+           }
+         EXPECT_EQ(differing, 1);
+         EXPECT_FALSE(std::getline(after, b)) << "the saved file is longer";
+         ExpectSavedTrackFollowsItsPath(dir, kHomeHill);
+         // The level is still won by its solution.
+         fs::create_directories(dir / "case");
+         const fs::path solution = fs::path(RB_SOURCE_DATA_DIR) / ".." / "tests" / "levels" / "level6-solution";
+         engine::Json level = engine::Json::parse(ReadAll(solution / "case.json"));
+         level["scene"] = "Level6.json";
+         std::ofstream(dir / "case" / "case.json") << level.dump();
+         fs::copy_file(solution / level["script"].get<std::string>(),
+                       dir / "case" / level["script"].get<std::string>());
+         fs::copy_file(dir / "Level6.json", dir / "case" / "Level6.json");
+         const Outcome run =
+             RunProgram({"sim", "--case", (dir / "case").string(), "--out", (dir / "result.json").string()}, dir, 0);
+         ASSERT_EQ(run.exitCode, 0) << run.err;
+         EXPECT_EQ(engine::Json::parse(ReadAll(dir / "result.json"))["result"]["outcome"], "won");
+       }},
+      saving("EditAddsASegmentPastTheEnd", R"({"do": "click", "world": [4.6, 4.4], "shift": true}, )",
+             "HomeHill: segment added, 3 segments", savedHomeHill(10, false, 9, {4.6f, 4.4f})),
+      saving("EditSplitsASegmentWhereClicked",
+             R"({"do": "click", "world": )" + HomeHillCurvePoint(1, 0.5f) + R"(, "shift": true}, )",
+             "HomeHill: segment 1 split", savedHomeHill(10, false, 9, {2.6f, 2.9f})),
+      saving("EditDeletesTheMiddleAnchorThenRefusesTheLastSegment",
+             R"({"do": "click", "handle": {"track": "Level/Tracks/HomeHill", "point": 3}, "button": "right"},
+                   {"do": "click", "handle": {"track": "Level/Tracks/HomeHill", "point": 3}, "ctrl": true}, )",
+             "HomeHill: a path keeps at least one segment (two when closed)", savedHomeHill(4, false, 3, {2.6f, 2.9f})),
+      saving("EditFreesTheControlPointsAndDragsOne",
+             R"({"do": "key", "key": "a"}, {"do": "down", "handle": {"track": "Level/Tracks/HomeHill", "point": 2}},
+                {"do": "move", "world": [1.5, 3.0]}, {"do": "up", "world": [1.5, 3.0]}, )",
+             "HomeHill: control points free to drag", savedHomeHill(7, false, 2, {1.5f, 3.0f})),
+      saving("EditUndoesEachChangeInTurn",
+             dragAnchor3 + R"({"do": "key", "key": "c"}, {"do": "key", "key": "z", "ctrl": true},
+                              {"do": "key", "key": "z", "ctrl": true}, {"do": "key", "key": "z", "ctrl": true}, )",
+             "edit: nothing to undo", savedHomeHill(7, false, 3, {0.4f, 1.0f})),
+      saving("EditClosesAPath", R"({"do": "key", "key": "c"}, )", "HomeHill: closed",
+             savedHomeHill(9, true, 6, {2.6f, 2.9f})),
+      saving("EditGivesAPlainTrackAPath", R"({"do": "click", "world": [4.8, 1.15]}, {"do": "key", "key": "p"}, )",
+             "HillLake: now drawn as a path of 4 points",
+             [](const fs::path& dir) {
+               const engine::Json entry = SavedEntry(dir / "Level6.json", "Level/Tracks/HillLake");
+               EXPECT_FALSE(entry["fields"]["Track"].contains("objectsAppearWithTrack"));
+               EXPECT_FALSE(entry.contains("children") && entry["children"].dump().find("Rail") != std::string::npos);
+               EXPECT_EQ(SavedPath(dir / "Level6.json", "Level/Tracks/HillLake").NumPoints(), 4);
+               // The rails keep the width the track was drawn with.
+               EXPECT_EQ(
+                   entry["components"][1],
+                   engine::Json::parse(R"({"type": "RailCreator", "fields": {"spacing": 0.25, "roadWidth": 0.3}})"));
+               ExpectSavedTrackFollowsItsPath(dir, "Level/Tracks/HillLake");
+             }),
+      {"EditUnknownScene",
+       {"edit", "--scene", "Level99", "--script", script},
+       scriptOf(""),
+       2,
+       "no such scene (scenes: Demo"},
+      {"EditNeedsAScene", {"edit", "--script", script}, scriptOf(""), 2, "edit needs --scene"},
+      {"EditOptionOfAnotherCommand", {"edit", "--scene", "Level6", "--seed", "2"}, {}, 2, "edit does not take --seed"},
+      {"EditBadScriptAction",
+       {"edit", "--scene", "Level6", "--script", script},
+       scriptOf(R"({"do": "key", "key": "q"})"),
+       2,
+       "script.json: action 0: 'key' must be c, a, p, s, z or tab, got \"q\""},
+      {"EditHandleThatDoesNotExist",
+       {"edit", "--scene", "Level6", "--script", script, "--out", out},
+       scriptOf(R"({"do": "down", "handle": {"track": "Level/Tracks/HomeHill", "point": 7}})"),
+       2,
+       "edit: action 0: 'Level/Tracks/HomeHill' has no path point 7"},
+      {"EditOutputThatCannotBeWritten",
+       {"edit", "--scene", "Level6", "--script", script, "--out", "{dir}/missing/Level6.json"},
+       scriptOf(dragAnchor3 + save),
+       2,
+       "not saved: {dir}/missing/Level6.json: cannot be written: No such file or directory"},
+  };
+}
+
 class CommandLineRunTest : public ::testing::TestWithParam<CliCase> {};
 
 TEST_P(CommandLineRunTest, EndsWithAClearMessageAndTheRightExitCode) {
@@ -282,6 +474,8 @@ TEST_P(CommandLineRunTest, EndsWithAClearMessageAndTheRightExitCode) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, CommandLineRunTest, ::testing::ValuesIn(Cases()),
+                         [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(EditRows, CommandLineRunTest, ::testing::ValuesIn(EditCases()),
                          [](const auto& info) { return info.param.name; });
 
 }  // namespace

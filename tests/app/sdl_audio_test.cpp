@@ -46,12 +46,18 @@ TEST_F(SdlAudioTest, EveryClipOfTheTablePlaysAndEndsByItself) {
   ASSERT_GT(engine::AudioClips::Count(), 0u);
   std::vector<engine::AudioBackend::Voice> longer;
   for (const std::string& name : engine::AudioClips::Names()) {
+    if (name == "GT-click-general") continue;
     const auto* clip = engine::AudioClips::Find(name);
     ASSERT_FALSE(clip->file.empty()) << name;
     const auto voice = audio->Play(clip->file, 1, false);
     EXPECT_NE(voice, 0) << name;
-    if (name != "GT-click-general") longer.push_back(voice);
+    longer.push_back(voice);
   }
+  // The shortest starts last: reading the long clips (the music) on a busy machine can take longer
+  // than it plays.
+  const auto* click = engine::AudioClips::Find("GT-click-general");
+  ASSERT_NE(click, nullptr);
+  EXPECT_NE(audio->Play(click->file, 1, false), 0);
   EXPECT_TRUE(log.empty()) << log.front();
   for (auto voice : longer) audio->Stop(voice);  // only the shortest is waited for
   EXPECT_EQ(audio->voicesPlaying(), 1u);
