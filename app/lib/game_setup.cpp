@@ -25,6 +25,7 @@
 #include "sdk/ads/sandbox_ads.h"
 #include "sdk/analytics/fps_tracker.h"
 #include "sdk/analytics/google_analytics.h"
+#include "sdk/console/debug_console.h"
 #include "sdk/core/saved_data.h"
 #include "sdk/startup/plumkin.h"
 
@@ -59,6 +60,7 @@ void RegisterAllComponents() {
   Plumkin::RegisterStartupComponents();
   Plumkin::RegisterAdsComponents();
   Plumkin::RegisterFpsComponents();
+  Plumkin::RegisterConsoleComponents();
   // The outside networks over their stand-ins, and the desktop's sandbox network.
   Plumkin::RegisterNetworkWrappers();
   Plumkin::SandboxAdsWrapper::Register();
