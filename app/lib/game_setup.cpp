@@ -92,7 +92,9 @@ bool IsSceneFile(const std::string& scene) {
 
 bool StartSdk(std::string* error) {
   if (Plumkin::Plumkin::instance) return true;
-  return engine::Instantiate("sdk/plumkin", nullptr, error) != nullptr;
+  // The testers' cheat panel rides along with the SDK's debug console.
+  return engine::Instantiate("sdk/plumkin", nullptr, error) != nullptr &&
+         engine::Instantiate("ui/cheat_panel", nullptr, error) != nullptr;
 }
 
 bool LoadSceneArgument(const std::string& scene, std::string* error) {

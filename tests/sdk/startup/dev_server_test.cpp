@@ -19,6 +19,7 @@
 #include "engine/ui/interface.h"
 #include "sdk/ads/ad_services.h"
 #include "sdk/ads/sandbox_ads.h"
+#include "sdk/console/debug_console.h"
 #include "sdk/startup/plumkin.h"
 #include "tests/sdk/analytics/analytics_fixture.h"
 #include "tests/support/free_port.h"
@@ -98,6 +99,7 @@ class DevServerTest : public AnalyticsTest {
     engine::RegisterUiComponents();
     RegisterStartupComponents();
     RegisterAdsComponents();
+    RegisterConsoleComponents();
     SandboxAdsWrapper::Register();
     engine::InstallPlatformPump();
     const std::filesystem::path data = engine::Paths::DefaultStreamingAssetsPath();
