@@ -11,7 +11,8 @@ mkdir -p "$out"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 console="Plumkin/DebugConsole/ConsoleContainer"
-for tab in "Ads" "Versions" "Logs" "Stats" "SDK Debugging" "SDK Debugging Logs" "Integration tests" "Config" "Device"; do
+for tab in "Ads" "Versions" "Logs" "Stats" "SDK Debugging" "SDK Debugging Logs" "Integration tests" "Config" "Device" \
+           "Cheats"; do
   case_dir="$work/case"
   mkdir -p "$case_dir"
   PHRASE="$phrase" TAB="$tab" CONSOLE="$console" python3 - "$case_dir" <<'PY'
@@ -25,6 +26,9 @@ actions += [{"at": 8.0, "do": "type", "text": os.environ["PHRASE"] + "\n"},
             {"at": 9.0, "do": "click", "object": console + "/Panel/NavigationMenu/" + tab}]
 if tab == "Logs":
     actions.append({"at": 9.5, "do": "type", "text": "help\n"})
+if tab == "Cheats":  # the cheat panel, left once the console is closed
+    actions[-1:] = [{"at": 9.0, "do": "click", "object": console + "/TopBar/Close"},
+                    {"at": 9.5, "do": "click", "object": "CheatPanel/Buttons/Cheats"}]
 json.dump({"actions": actions}, open(os.path.join(folder, "script.json"), "w"))
 json.dump({"scene": "Logo", "seed": 1, "seconds": 17 if tab == "Integration tests" else 11, "script": "script.json"},
           open(os.path.join(folder, "case.json"), "w"))

@@ -121,10 +121,11 @@ void DebugButtons::OnDestroy() {
 }
 
 void DebugButtons::Build() {
-  if (!GetComponent<engine::Canvas>()) gameObject()->AddComponent<engine::Canvas>()->sortingOrder = 960;
+  if (!GetComponent<engine::Canvas>()) gameObject()->AddComponent<engine::Canvas>()->sortingOrder = 940;  // under the open console
   auto* cheats = GetComponent<CustomConsoleButtons>();
   if (!cheats) cheats = gameObject()->AddComponent<CustomConsoleButtons>();
-  engine::GameObject* panel = W::Element(&transform(), "Buttons", {{1, 0}, {1, 1}, {-190, 60}, {-8, -100}});
+  // Below the level's home and sound buttons in the top-right corner.
+  engine::GameObject* panel = W::Element(&transform(), "Buttons", {{1, 0}, {1, 1}, {-190, 60}, {-8, -230}});
   panel->AddComponent<engine::CanvasGroup>();
   myButtons = panel;
   // Taken by CustomConsoleButtons' own group in TurnOffUI.

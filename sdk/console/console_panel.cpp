@@ -70,6 +70,13 @@ void Console::UpdateSizes() {
   navigation_menu_layout->constraint = engine::GridLayoutGroup::Constraint::FixedRowCount;
   navigation_menu_layout->constraintCount = grid.rows;
   navigation_menu_layout->cellSize = {grid.cellWidth, 40};
+  // Long tab names get a smaller font rather than spill over their neighbours.
+  for (auto& button : custom_tabs_buttons) {
+    if (!button) continue;
+    if (auto* b = button->GetComponent<engine::Button>()) {
+      if (engine::Text* label = ConsoleWidgets::ButtonLabel(*b)) ConsoleWidgets::FitFont(*label, grid.cellWidth - 20);
+    }
+  }
   for (auto& tab : custom_tabs) {
     if (!tab) continue;
     auto* rect = tab->GetComponent<engine::RectTransform>();
@@ -103,6 +110,7 @@ engine::GameObject* Console::AddTab(const std::string& name, engine::GameObject*
 
 void Console::ShowHideButtons() {
   buttons_enabled = !buttons_enabled;
+  UpdateSizes();  // the labels are measured with the font the program has installed by now
   for (auto& button : custom_tabs_buttons) {
     if (button) button->SetActive(buttons_enabled);
   }

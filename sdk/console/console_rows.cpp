@@ -94,8 +94,7 @@ namespace {
 // The row's frame: a clickable background with a text on it.
 template <class Row>
 Row* MakeRow(engine::Transform* parent, const std::string& text, engine::Color color, float rightMargin) {
-  engine::Image* background = W::Panel(parent, "Row", W::Fill(), W::kRow);
-  background->GetComponent<engine::RectTransform>()->SetSizeDelta({0, 40});
+  engine::Image* background = W::Panel(parent, "Row", W::RowOf(40), W::kRow);
   auto* click = background->gameObject()->AddComponent<engine::Button>();
   engine::Text* label = W::Label(&background->transform(), "Text", {{0, 0}, {1, 1}, {10, 0}, {-rightMargin, 0}}, text);
   label->color = color;

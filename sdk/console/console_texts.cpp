@@ -94,8 +94,11 @@ std::string LastAdInfo(const std::string& network, const std::string& type, bool
          "\n";
 }
 
-std::string GameInfo(const std::string& appId, const std::string& sceneName, double frameTime) {
-  return "Game ID: " + appId + "\nScene ID: " + sceneName + "\nFPS: " + GeneralNumber(1.0 / frameTime);
+std::string GameInfo(const std::string& appId, const std::string& sceneName, float frameTime) {
+  // Single precision, as the frame time is: 1 / (1/60 s) reads "60".
+  const float fps = 1.0f / frameTime;
+  if (!std::isfinite(fps)) return "Game ID: " + appId + "\nScene ID: " + sceneName + "\nFPS: " + GeneralNumber(fps);
+  return "Game ID: " + appId + "\nScene ID: " + sceneName + "\nFPS: " + Printf("%.7g", fps);
 }
 
 std::string ConsentInfo(bool ageOverLimit, bool consent) {

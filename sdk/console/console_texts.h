@@ -46,7 +46,7 @@ SlotLook SlotLookOf(std::int32_t slotState);
 const char* SlotButtonLabel(SlotLook look);
 
 std::string LastAdInfo(const std::string& network, const std::string& type, bool reward);
-std::string GameInfo(const std::string& appId, const std::string& sceneName, double frameTime);
+std::string GameInfo(const std::string& appId, const std::string& sceneName, float frameTime);
 std::string ConsentInfo(bool ageOverLimit, bool consent);
 // A stats line: caption + ".##" of the timer when above 0, else caption + "Ready To Show".
 std::string TimerLine(const std::string& caption, double seconds);

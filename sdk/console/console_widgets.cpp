@@ -49,6 +49,11 @@ engine::Text* ButtonLabel(const engine::Button& button) {
   return label ? label->gameObject()->GetComponent<engine::Text>() : nullptr;
 }
 
+void FitFont(engine::Text& label, float width, std::int32_t largest) {
+  for (label.fontSize = largest; label.fontSize > 10 && label.preferredWidth() > width; --label.fontSize) {
+  }
+}
+
 engine::ScrollRect* ScrollList(engine::Transform* parent, const std::string& name, const Place& place, float spacing) {
   engine::GameObject* view = Element(parent, name, place);
   view->AddComponent<engine::Image>()->color = {0, 0, 0, 0.25f};

@@ -38,6 +38,8 @@ struct Place {
 };
 // The whole parent.
 inline Place Fill() { return {}; }
+// A row of a layout column: hung from the top, `height` tall; the column sets its width.
+inline Place RowOf(float height) { return {{0, 1}, {0, 1}, {0, -height}, {0, 0}}; }
 
 engine::GameObject* Element(engine::Transform* parent, const std::string& name, const Place& place);
 engine::Image* Panel(engine::Transform* parent, const std::string& name, const Place& place, engine::Color color);
@@ -47,6 +49,8 @@ engine::Text* Label(engine::Transform* parent, const std::string& name, const Pl
 engine::Button* MakeButton(engine::Transform* parent, const std::string& name, const Place& place,
                            const std::string& label, engine::Color color = kButton);
 engine::Text* ButtonLabel(const engine::Button& button);
+// The largest font size up to `largest` at which the label's text fits `width`.
+void FitFont(engine::Text& label, float width, std::int32_t largest = kFontSize);
 
 // A scroll view over a column of rows: returns the scroll rect; its content (the rows' parent)
 // is `content`, sized to its rows.

@@ -70,8 +70,7 @@ void ContentAds::Fields(engine::FieldVisitor& v) {
 
 void ContentAds::Start() {
   if (scroll_panel && !loading_app_config) {
-    engine::GameObject* row = W::Element(&scroll_panel->transform(), "Loading", W::Fill());
-    row->GetComponent<engine::RectTransform>()->SetSizeDelta({0, 40});
+    engine::GameObject* row = W::Element(&scroll_panel->transform(), "Loading", W::RowOf(40));
     loading_app_config = row->AddComponent<engine::Text>();
     loading_app_config->fontSize = W::kFontSize;
     loading_app_config->alignment = engine::TextAlignment::Left;
@@ -92,9 +91,8 @@ void ContentAds::Update() {
         if (loading_app_config) engine::Destroy(loading_app_config->gameObject());
         if (scroll_panel) {
           for (const auto& slot : AdServices::values().unique_ads) {
-            engine::Image* back = W::Panel(&scroll_panel->transform(), "Slot", W::Fill(), W::kRow);
-            back->GetComponent<engine::RectTransform>()->SetSizeDelta({0, 44});
-            W::Label(&back->transform(), "title_obj", {{0, 0}, {1, 1}, {10, 0}, {-150, 0}}, "", 16);
+            engine::Image* back = W::Panel(&scroll_panel->transform(), "Slot", W::RowOf(44), W::kRow);
+            W::Label(&back->transform(), "title_obj", {{0, 0}, {1, 1}, {10, 0}, {-150, 0}}, "", 18);
             engine::Button* show = W::MakeButton(&back->transform(), "button_obj", {{1, 0}, {1, 1}, {-140, 4}, {-6, -4}},
                                                  "Empty", W::kWhite);
             auto* row = back->gameObject()->AddComponent<AdServiceData>();
@@ -231,8 +229,7 @@ void ContentSDKDebugging::AddEntry(SDKDebug::ServiceName service_name) {
   for (const auto& entry : SDKDebuggingEntry::instances()) {
     if (entry && entry->filter == filter) return;
   }
-  engine::Image* back = W::Panel(&tList->transform(), "Service", W::Fill(), W::kRow);
-  back->GetComponent<engine::RectTransform>()->SetSizeDelta({0, 44});
+  engine::Image* back = W::Panel(&tList->transform(), "Service", W::RowOf(44), W::kRow);
   engine::Text* title = W::Label(&back->transform(), "Title", {{0, 0}, {1, 1}, {10, 0}, {-170, 0}}, "");
   engine::Button* button = W::MakeButton(&back->transform(), "Switch", {{1, 0}, {1, 1}, {-160, 4}, {-6, -4}}, "");
   auto* entry = back->gameObject()->AddComponent<SDKDebuggingEntry>();

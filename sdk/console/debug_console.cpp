@@ -279,7 +279,9 @@ void DebugConsole::UpdateGameInfo() {
                                              engine::Time::unscaledDeltaTime);
 }
 
-void DebugConsole::onInputFieldChange(const std::string& entered_text) {
+void DebugConsole::onInputFieldChange(const std::string& typed) {
+  // The field hands over its own text, which clearing it would empty.
+  const std::string entered_text = typed;
   if (input_field) input_field->SetTextWithoutNotify("");
   const TypedLine line = TypedLine::Decide(entered_text, console_active, UnlockCheck(unlock_digest()), commands_);
   switch (line.action) {
@@ -319,6 +321,8 @@ void DebugConsole::BuildInterface() {
   tabs->navigation_menu = menu->GetComponent<engine::RectTransform>();
   tabs->navigation_menu_layout = grid;
 
+  // Opaque, and drawn after the tabs: a list scrolled up never shows through the bar.
+  W::Panel(&container->transform(), "TopBarBack", {{0, 1}, {1, 1}, {0, -96}, {0, -48}}, {0.07f, 0.08f, 0.12f, 1});
   engine::GameObject* bar = W::Element(&container->transform(), "TopBar", {{0, 1}, {1, 1}, {8, -94}, {-8, -52}});
   engine::Ref<Console> panelRef = tabs;
   W::MakeButton(&bar->transform(), "Tabs", {{0, 0}, {0, 1}, {0, 0}, {140, 0}}, "Tabs")->onClick.AddListener([panelRef] {
@@ -351,13 +355,14 @@ void DebugConsole::CreateBuiltInTabs() {
 
   // Ads: the slots on the left, the last completed ad and the consent values on the right.
   engine::GameObject* adsTab = NewTab(parent, "Ads");
-  engine::ScrollRect* slots = W::ScrollList(&adsTab->transform(), "Slots", {{0, 0}, {0.64f, 1}, {0, 0}, {0, 0}});
+  // Full width: a slot's title is long.
+  engine::ScrollRect* slots = W::ScrollList(&adsTab->transform(), "Slots", {{0, 0.34f}, {1, 1}, {0, 0}, {0, 0}});
   auto* ads = adsTab->AddComponent<ContentAds>();
   ads->scroll_panel = slots->content;
   ads->scroll_rect = slots;
-  ads->last_ad_info = W::Label(&adsTab->transform(), "LastAdInfo", {{0.65f, 0.45f}, {1, 1}, {0, 0}, {-6, -6}},
+  ads->last_ad_info = W::Label(&adsTab->transform(), "LastAdInfo", {{0, 0}, {0.5f, 0.34f}, {12, 0}, {0, -6}},
                                "Last completed ad info:\nnone yet");
-  ads->consent_age_info = W::Label(&adsTab->transform(), "ConsentAgeInfo", {{0.65f, 0}, {1, 0.45f}, {0, 6}, {-6, 0}}, "");
+  ads->consent_age_info = W::Label(&adsTab->transform(), "ConsentAgeInfo", {{0.5f, 0}, {1, 0.34f}, {0, 0}, {-12, -6}}, "");
   tabs.content_ads = ads;
   tabs.AddTab("Ads", adsTab);
 
@@ -428,7 +433,7 @@ void DebugConsole::CreateBuiltInTabs() {
     engine::GameObject* tab = NewTab(parent, name);
     engine::ScrollRect* scroll = W::ScrollList(&tab->transform(), "Scroll", W::Fill());
     auto* info = tab->AddComponent<ContentInfo>();
-    info->text = W::Label(&scroll->content->transform(), "Text", W::Fill(), "", 16);
+    info->text = W::Label(&scroll->content->transform(), "Text", W::RowOf(40), "", 18);
     info->source = source;
     tabs.AddTab(name, tab);
   }

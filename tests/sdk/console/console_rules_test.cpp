@@ -92,7 +92,7 @@ TEST(ConsoleTextsTest, NumbersAndLinesReadAsTheConsoleShowsThem) {
   EXPECT_EQ(ConsoleTexts::TimerLine("Forced Ads Timeout: ", 0.5), "Forced Ads Timeout: .5");
   EXPECT_EQ(ConsoleTexts::TimerLine("Forced Ads Timeout: ", 12.345), "Forced Ads Timeout: 12.35");
   EXPECT_EQ(ConsoleTexts::TimerLine("Forced Ads Timeout: ", -3), "Forced Ads Timeout: Ready To Show");
-  EXPECT_EQ(ConsoleTexts::GameInfo("2104", "Level1", 1.0 / 60), "Game ID: 2104\nScene ID: Level1\nFPS: 60");
+  EXPECT_EQ(ConsoleTexts::GameInfo("2104", "Level1", 1.0f / 60), "Game ID: 2104\nScene ID: Level1\nFPS: 60");
   EXPECT_EQ(ConsoleTexts::LastAdInfo("Sandbox", "video", true),
             "Last completed ad info:\nAd network: Sandbox\nAd type: video\nReward given: True\n");
 }

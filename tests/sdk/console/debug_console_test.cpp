@@ -69,7 +69,14 @@ class DebugConsoleTest : public ::testing::Test {
   void TapHotSpot(int times) {
     for (int i = 0; i < times; ++i) Press({30, 30});
   }
-  void Type(DebugConsole& console, const std::string& line) { console.onInputFieldChange(line); }
+  // Through the field, as a keyboard types: the text, then Return.
+  void Type(DebugConsole& console, const std::string& line) {
+    if (!console.input_field->isFocused()) console.input_field->ActivateInputField();
+    engine::Input::FeedText(line);
+    engine::Input::FeedKey(engine::KeyCode::Return, true);
+    engine::Input::FeedKey(engine::KeyCode::Return, false);
+    Frames(2);
+  }
   ContentText& Logs(DebugConsole& console) { return *console.console->content_logs; }
   std::vector<std::string> RowTexts() {
     std::vector<std::string> texts;
