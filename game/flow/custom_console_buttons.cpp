@@ -8,8 +8,8 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
 #include "game/flow/timer.h"
-#include "game/world/star_counter.h"
 #include "game/workers/worker_assigner.h"
+#include "game/world/star_counter.h"
 #include "sdk/console/console_widgets.h"
 #include "sdk/console/debug_console.h"
 #include "sdk/core/saved_data.h"
@@ -111,7 +111,8 @@ void DebugButtons::Awake() {
 }
 
 void DebugButtons::Update() {
-  if (shown_ || !myButtons || !Plumkin::DebugConsole::instance || !Plumkin::DebugConsole::instance->console_active) return;
+  if (shown_ || !myButtons || !Plumkin::DebugConsole::instance || !Plumkin::DebugConsole::instance->console_active)
+    return;
   shown_ = true;
   myButtons->SetActive(true);
 }
@@ -121,7 +122,8 @@ void DebugButtons::OnDestroy() {
 }
 
 void DebugButtons::Build() {
-  if (!GetComponent<engine::Canvas>()) gameObject()->AddComponent<engine::Canvas>()->sortingOrder = 940;  // under the open console
+  if (!GetComponent<engine::Canvas>())
+    gameObject()->AddComponent<engine::Canvas>()->sortingOrder = 940;  // under the open console
   auto* cheats = GetComponent<CustomConsoleButtons>();
   if (!cheats) cheats = gameObject()->AddComponent<CustomConsoleButtons>();
   // Below the level's home and sound buttons in the top-right corner.
@@ -132,21 +134,25 @@ void DebugButtons::Build() {
   if (!cheats->GetComponent<engine::CanvasGroup>()) gameObject()->AddComponent<engine::CanvasGroup>();
   engine::Ref<CustomConsoleButtons> self = cheats;
   using Action = void (CustomConsoleButtons::*)();
-  const std::pair<const char*, Action> buttons[] = {
-      {"Unlock levels", &CustomConsoleButtons::UnlockAllLevels}, {"Unlock items", &CustomConsoleButtons::UnlockAllItems},
-      {"Ads on/off", &CustomConsoleButtons::TurnOffOnAds},       {"Hide UI", &CustomConsoleButtons::TurnOffUI},
-      {"One more day", &CustomConsoleButtons::AddTime},          {"Double speed", &CustomConsoleButtons::DoubleTime}};
+  const std::pair<const char*, Action> buttons[] = {{"Unlock levels", &CustomConsoleButtons::UnlockAllLevels},
+                                                    {"Unlock items", &CustomConsoleButtons::UnlockAllItems},
+                                                    {"Ads on/off", &CustomConsoleButtons::TurnOffOnAds},
+                                                    {"Hide UI", &CustomConsoleButtons::TurnOffUI},
+                                                    {"One more day", &CustomConsoleButtons::AddTime},
+                                                    {"Double speed", &CustomConsoleButtons::DoubleTime}};
   float top = -52;
-  for (auto [label, action] : buttons) {
-    engine::Button* button = W::MakeButton(&panel->transform(), label, {{0, 1}, {1, 1}, {0, top - 44}, {0, top}}, label);
+  for (const auto& [label, chosen] : buttons) {
+    const Action action = chosen;  // clang 14 cannot capture a structured binding
+    engine::Button* button =
+        W::MakeButton(&panel->transform(), label, {{0, 1}, {1, 1}, {0, top - 44}, {0, top}}, label);
     button->onClick.AddListener([self, action] {
       if (self) (self.get()->*action)();
     });
     cheats->allButtons.push_back(button->gameObject());
     top -= 50;
   }
-  engine::Button* toggle = W::MakeButton(&panel->transform(), "Cheats", {{0, 1}, {1, 1}, {0, -44}, {0, 0}}, "Cheats",
-                                         W::kYellow);
+  engine::Button* toggle =
+      W::MakeButton(&panel->transform(), "Cheats", {{0, 1}, {1, 1}, {0, -44}, {0, 0}}, "Cheats", W::kYellow);
   toggle->onClick.AddListener([self] {
     if (self) self->ShowHideButtons();
   });

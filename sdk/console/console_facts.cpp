@@ -36,24 +36,31 @@ std::string NetworkLines(const AppConfigAdNetwork& network) {
   const AppConfigAdNetworkSettings& s = *network.settings;
   text += std::string(": enabled ") + Bool(s.enabled) + ", test mode " + std::to_string(s.test_mode) +
           ", allow no comp " + Bool(s.allow_no_comp) + "\n";
-  const std::pair<const char*, const std::string*> keys[] = {
-      {"key1", &s.key1},       {"key2", &s.key2},  {"key3", &s.key3}, {"key1_no_comp", &s.key1_no_comp},
-      {"key2_no_comp", &s.key2_no_comp}, {"key3_no_comp", &s.key3_no_comp}};
+  const std::pair<const char*, const std::string*> keys[] = {{"key1", &s.key1},
+                                                             {"key2", &s.key2},
+                                                             {"key3", &s.key3},
+                                                             {"key1_no_comp", &s.key1_no_comp},
+                                                             {"key2_no_comp", &s.key2_no_comp},
+                                                             {"key3_no_comp", &s.key3_no_comp}};
   for (const auto& [name, value] : keys) {
     if (value->empty()) continue;
     const bool second = value == &s.key2 || value == &s.key2_no_comp;
-    text += std::string("    ") + name + ": " + (IsSecretKey(network.ad_network_id, second) ? MaskSecret(*value) : *value) +
-            "\n";
+    text += std::string("    ") + name + ": " +
+            (IsSecretKey(network.ad_network_id, second) ? MaskSecret(*value) : *value) + "\n";
   }
   return text;
 }
 
 const char* ConfigState(std::int32_t state) {
   switch (state) {
-    case AppConfig::STATE_LOADING: return "loading";
-    case AppConfig::STATE_LOADED: return "loaded";
-    case AppConfig::STATE_FAILED: return "failed";
-    case AppConfig::STATE_DISABLED: return "disabled";
+    case AppConfig::STATE_LOADING:
+      return "loading";
+    case AppConfig::STATE_LOADED:
+      return "loaded";
+    case AppConfig::STATE_FAILED:
+      return "failed";
+    case AppConfig::STATE_DISABLED:
+      return "disabled";
   }
   return "unknown";
 }
@@ -116,10 +123,11 @@ std::string ConfigText() {
                      "\nEmbedded config: " + Bool(AppConfig::using_embeded_config) +
                      "\nAdServices.state: " + std::to_string(AdServices::state) + "\n";
   if (const auto& s = AppConfig::settings) {
-    text += std::string("ads_enabled: ") + Bool(s->ads_enabled) + "\nrewarded_ads_enabled: " +
-            Bool(s->rewarded_ads_enabled) + "\ninterstitial_ads_enabled: " + Bool(s->interstitial_ads_enabled) +
-            "\nfirst_ad_delay: " + std::to_string(s->first_ad_delay) + "\nnext_ad_delay: " +
-            std::to_string(s->next_ad_delay) + "\nsingular_api_key: " + s->singular_api_key +
+    text += std::string("ads_enabled: ") + Bool(s->ads_enabled) +
+            "\nrewarded_ads_enabled: " + Bool(s->rewarded_ads_enabled) +
+            "\ninterstitial_ads_enabled: " + Bool(s->interstitial_ads_enabled) +
+            "\nfirst_ad_delay: " + std::to_string(s->first_ad_delay) +
+            "\nnext_ad_delay: " + std::to_string(s->next_ad_delay) + "\nsingular_api_key: " + s->singular_api_key +
             "\nsingular_api_secret: " + MaskSecret(s->singular_api_secret) + "\n";
   }
   if (const auto& networks = AppConfig::ad_networks) {
@@ -131,10 +139,10 @@ std::string ConfigText() {
 
 std::string DeviceText() {
   const engine::DeviceProfile device = engine::DeviceInfo::Get();
-  return "Platform: " + device.platform + "\nOperating system: " + device.operatingSystem +
-         "\nModel: " + device.model + "\nScreen: " + std::to_string(device.screenWidth) + " x " +
-         std::to_string(device.screenHeight) + "\nLanguage: " + device.language + "\nApp version: " +
-         device.appVersion + "\nBundle identifier: " + device.bundleIdentifier;
+  return "Platform: " + device.platform + "\nOperating system: " + device.operatingSystem + "\nModel: " + device.model +
+         "\nScreen: " + std::to_string(device.screenWidth) + " x " + std::to_string(device.screenHeight) +
+         "\nLanguage: " + device.language + "\nApp version: " + device.appVersion +
+         "\nBundle identifier: " + device.bundleIdentifier;
 }
 
 }  // namespace Plumkin::ConsoleFacts

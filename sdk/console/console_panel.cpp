@@ -42,8 +42,9 @@ TabGrid TabGrid::For(float canvasWidth, std::int32_t buttons, float leftOffset, 
     grid.columns = 4;
   }
   const float n = static_cast<float>(buttons);
-  grid.cellWidth = (canvasWidth - std::fabs(leftOffset) - std::fabs(rightOffset) - 8.6f * n / static_cast<float>(grid.rows)) /
-                   static_cast<float>(grid.columns);
+  grid.cellWidth =
+      (canvasWidth - std::fabs(leftOffset) - std::fabs(rightOffset) - 8.6f * n / static_cast<float>(grid.rows)) /
+      static_cast<float>(grid.columns);
   return grid;
 }
 
@@ -94,7 +95,8 @@ engine::GameObject* Console::AddTab(const std::string& name, engine::GameObject*
     rect->SetAnchorMin({0, 0});
     rect->SetAnchorMax({1, 1});
   }
-  engine::Button* button = ConsoleWidgets::MakeButton(&navigation_menu->transform(), name, ConsoleWidgets::Fill(), name);
+  engine::Button* button =
+      ConsoleWidgets::MakeButton(&navigation_menu->transform(), name, ConsoleWidgets::Fill(), name);
   engine::Ref<Console> self = this;
   engine::Ref<engine::GameObject> shown = tab;
   button->onClick.AddListener([self, shown] {
@@ -134,8 +136,8 @@ void Console::LogVersion(const std::string& text) {
 
 void Console::HandleLog(const std::string& logString, const std::string& stackTrace, LogType type) {
   if (!logsActive || !content_logs) return;
-  content_logs->AddLog(logString + "\n" + stackTrace + engine::SceneManager::GetActiveScene().name() + "\n" + Now() + "\n",
-                       type);
+  content_logs->AddLog(
+      logString + "\n" + stackTrace + engine::SceneManager::GetActiveScene().name() + "\n" + Now() + "\n", type);
 }
 
 // ---- ContentText ----
@@ -154,8 +156,9 @@ void ContentText::Fields(engine::FieldVisitor& v) {
 void ContentText::AddLog(const std::string& text, std::int32_t color, std::int32_t filter) {
   if (!transform_content_list) return;
   const bool known = color >= 0 && static_cast<std::size_t>(color) < log_colors.size();
-  LogEntry* row = ConsoleRows::MakeLogRow(&transform_content_list->transform(), text,
-                                          known ? log_colors[static_cast<std::size_t>(color)] : ConsoleWidgets::kWhite, true);
+  LogEntry* row =
+      ConsoleRows::MakeLogRow(&transform_content_list->transform(), text,
+                              known ? log_colors[static_cast<std::size_t>(color)] : ConsoleWidgets::kWhite, true);
   if (filter >= 0) {
     row->gameObject()->AddComponent<SDKDebuggingLogEntry>()->Init(filter);
     row->is_debug_log = true;
@@ -223,8 +226,9 @@ std::string ContentText::LogText(bool debug_logs) {
   if (debug_logs) FillSDKLogs();
   if (!debug_logs && panel) {
     if (AppConfig::settings) {
-      panel->HandleLog(std::string("AppConfig.settings.ads_enabled: ") + ConsoleTexts::Bool(AppConfig::settings->ads_enabled),
-                       "", Console::Log);
+      panel->HandleLog(
+          std::string("AppConfig.settings.ads_enabled: ") + ConsoleTexts::Bool(AppConfig::settings->ads_enabled), "",
+          Console::Log);
       panel->HandleLog(std::string("AppConfig.settings.rewarded_ads_enabled: ") +
                            ConsoleTexts::Bool(AppConfig::settings->rewarded_ads_enabled),
                        "", Console::Log);

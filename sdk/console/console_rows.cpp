@@ -110,7 +110,8 @@ Row* MakeRow(engine::Transform* parent, const std::string& text, engine::Color c
 LogEntry* MakeLogRow(engine::Transform* parent, const std::string& text, engine::Color color, bool copyButton) {
   LogEntry* row = MakeRow<LogEntry>(parent, text, color, copyButton ? 100 : 10);
   if (copyButton) {
-    engine::Button* copy = W::MakeButton(&row->transform(), "Copy", {{1, 0.5f}, {1, 0.5f}, {-92, -16}, {-6, 16}}, "Copy");
+    engine::Button* copy =
+        W::MakeButton(&row->transform(), "Copy", {{1, 0.5f}, {1, 0.5f}, {-92, -16}, {-6, 16}}, "Copy");
     row->copy_button_text = W::ButtonLabel(*copy);
     engine::Ref<LogEntry> self = row;
     copy->onClick.AddListener([self] {

@@ -74,17 +74,23 @@ std::string SlotTitle(const SlotFacts& slot) {
 
 SlotLook SlotLookOf(std::int32_t slotState) {
   switch (slotState) {
-    case 1: return SlotLook::Loading;
-    case 2: return SlotLook::Loaded;
-    default: return SlotLook::Empty;
+    case 1:
+      return SlotLook::Loading;
+    case 2:
+      return SlotLook::Loaded;
+    default:
+      return SlotLook::Empty;
   }
 }
 
 const char* SlotButtonLabel(SlotLook look) {
   switch (look) {
-    case SlotLook::Loaded: return "Loaded";
-    case SlotLook::Loading: return "Loading";
-    case SlotLook::Empty: break;
+    case SlotLook::Loaded:
+      return "Loaded";
+    case SlotLook::Loading:
+      return "Loading";
+    case SlotLook::Empty:
+      break;
   }
   return "Empty";
 }
@@ -102,8 +108,8 @@ std::string GameInfo(const std::string& appId, const std::string& sceneName, flo
 }
 
 std::string ConsentInfo(bool ageOverLimit, bool consent) {
-  return std::string("Age over kids protection limit: ") + Bool(ageOverLimit) + "\nConsent to collect data: " +
-         Bool(consent);
+  return std::string("Age over kids protection limit: ") + Bool(ageOverLimit) +
+         "\nConsent to collect data: " + Bool(consent);
 }
 
 std::string TimerLine(const std::string& caption, double seconds) {
@@ -124,8 +130,8 @@ std::string Timestamp(std::time_t seconds, int milliseconds) {
 std::string LogFileName(const std::string& appId, std::time_t now, bool sdkLogs) {
   std::string safeId;
   for (char c : appId) {
-    const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
-                       c == '_' || c == '.';
+    const bool plain =
+        (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_' || c == '.';
     safeId.push_back(plain ? c : '_');
   }
   // Dots are fine inside a name, but never as a whole path step.

@@ -39,7 +39,8 @@ engine::Button* MakeButton(engine::Transform* parent, const std::string& name, c
                            const std::string& label, engine::Color color) {
   engine::Image* background = Panel(parent, name, place, color);
   auto* button = background->gameObject()->AddComponent<engine::Button>();
-  engine::Text* text = Label(&background->transform(), "Label", Fill(), label, kFontSize, engine::TextAlignment::Center);
+  engine::Text* text =
+      Label(&background->transform(), "Label", Fill(), label, kFontSize, engine::TextAlignment::Center);
   text->color = color == kWhite || color == kYellow || color == kGreen ? kDarkText : kWhite;
   return button;
 }

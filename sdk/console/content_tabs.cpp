@@ -23,7 +23,8 @@ void AdServiceData::Init(AdData* ad) {
   if (engine::Transform* button = transform().Find("button_obj")) {
     button_obj = button->gameObject();
     button_image = button->gameObject()->GetComponent<engine::Image>();
-    if (engine::Transform* label = button->Find("Label")) button_text = label->gameObject()->GetComponent<engine::Text>();
+    if (engine::Transform* label = button->Find("Label"))
+      button_text = label->gameObject()->GetComponent<engine::Text>();
   }
   if (engine::Transform* title = transform().Find("title_obj")) title_obj = title->gameObject();
   Refresh();
@@ -35,9 +36,9 @@ void AdServiceData::Refresh() {
   if (!ad_data) return;
   if (title_obj) {
     if (auto* title = title_obj->GetComponent<engine::Text>()) {
-      title->text = ConsoleTexts::SlotTitle({ad_data->ad_service ? ad_data->ad_service->title : "", ad_data->type,
-                                             ad_data->max_attempts, ad_data->attempt, ad_data->state,
-                                             ad_data->preload_timeout});
+      title->text =
+          ConsoleTexts::SlotTitle({ad_data->ad_service ? ad_data->ad_service->title : "", ad_data->type,
+                                   ad_data->max_attempts, ad_data->attempt, ad_data->state, ad_data->preload_timeout});
     }
   }
   const ConsoleTexts::SlotLook look = ConsoleTexts::SlotLookOf(ad_data->state);
@@ -83,9 +84,15 @@ void ContentAds::Update() {
   if (!waiting_for_app_config) return;
   std::string label;
   switch (AppConfig::state) {
-    case AppConfig::STATE_LOADING: label = "Loading AppConfig..."; break;
-    case AppConfig::STATE_FAILED: label = "Failed to load AppConfig."; break;
-    case AppConfig::STATE_DISABLED: label = "AppConfig is disabled."; break;
+    case AppConfig::STATE_LOADING:
+      label = "Loading AppConfig...";
+      break;
+    case AppConfig::STATE_FAILED:
+      label = "Failed to load AppConfig.";
+      break;
+    case AppConfig::STATE_DISABLED:
+      label = "AppConfig is disabled.";
+      break;
     case AppConfig::STATE_LOADED:
       if (AdServices::state == AdServices::STATE_ENABLED) {
         if (loading_app_config) engine::Destroy(loading_app_config->gameObject());
@@ -93,8 +100,8 @@ void ContentAds::Update() {
           for (const auto& slot : AdServices::values().unique_ads) {
             engine::Image* back = W::Panel(&scroll_panel->transform(), "Slot", W::RowOf(44), W::kRow);
             W::Label(&back->transform(), "title_obj", {{0, 0}, {1, 1}, {10, 0}, {-150, 0}}, "", 18);
-            engine::Button* show = W::MakeButton(&back->transform(), "button_obj", {{1, 0}, {1, 1}, {-140, 4}, {-6, -4}},
-                                                 "Empty", W::kWhite);
+            engine::Button* show = W::MakeButton(&back->transform(), "button_obj",
+                                                 {{1, 0}, {1, 1}, {-140, 4}, {-6, -4}}, "Empty", W::kWhite);
             auto* row = back->gameObject()->AddComponent<AdServiceData>();
             row->Init(slot.get());
             engine::Ref<AdServiceData> self = row;
@@ -145,7 +152,8 @@ void ContentStats::Update() {
   set(text_forced_ads_branch_end_timeout,
       ConsoleTexts::TimerLine("Forced Ads Branch End Timeout: ", ads.timers.forced_location_branch_end_timeout));
   set(text_interstitial_show_counter, "Interstitials Shown: " + std::to_string(ads.interstitials_shown));
-  set(text_interstitial_video_show_counter, "Interstitial Videos Shown: " + std::to_string(ads.interstitial_videos_shown));
+  set(text_interstitial_video_show_counter,
+      "Interstitial Videos Shown: " + std::to_string(ads.interstitial_videos_shown));
   set(text_rewarded_show_counter, "Rewarded Videos Shown: " + std::to_string(ads.rewarded_videos_shown));
   set(text_total_ads_shown_counter, "Total Ads Shown: " + std::to_string(ads.total_shown));
 }

@@ -51,9 +51,12 @@ PendingLog& Pending() {
 
 Console::LogType TypeOf(engine::LogLevel level) {
   switch (level) {
-    case engine::LogLevel::Error: return Console::Error;
-    case engine::LogLevel::Warning: return Console::Warning;
-    case engine::LogLevel::Info: break;
+    case engine::LogLevel::Error:
+      return Console::Error;
+    case engine::LogLevel::Warning:
+      return Console::Warning;
+    case engine::LogLevel::Info:
+      break;
   }
   return Console::Log;
 }
@@ -79,7 +82,8 @@ void ButtonBar(engine::Transform* tab, const std::vector<std::pair<std::string, 
 ContentText* MakeTextTab(engine::Transform* parent, const std::string& name, std::vector<engine::Color> colors,
                          bool withButtons) {
   engine::GameObject* tab = NewTab(parent, name);
-  engine::ScrollRect* scroll = W::ScrollList(&tab->transform(), "Scroll", {{0, 0}, {1, 1}, {0, withButtons ? 48.f : 0.f}, {0, 0}});
+  engine::ScrollRect* scroll =
+      W::ScrollList(&tab->transform(), "Scroll", {{0, 0}, {1, 1}, {0, withButtons ? 48.f : 0.f}, {0, 0}});
   auto* content = tab->AddComponent<ContentText>();
   content->transform_content_list = scroll->content;
   content->scrollRect = scroll;
@@ -176,10 +180,13 @@ void DebugConsole::OnDestroy() {
 
 void DebugConsole::Start() {
   if (instance.get() != this) return;
-  commands_.Add("close", "Closes console", [this](const std::string& line) { Close(line); }, false);
-  commands_.Add("help", "List of all commands", [this](const std::string& line) { ListAllCommands(line); }, false);
+  commands_.Add(
+      "close", "Closes console", [this](const std::string& line) { Close(line); }, false);
+  commands_.Add(
+      "help", "List of all commands", [this](const std::string& line) { ListAllCommands(line); }, false);
   if (input_field && !endEditListener_) {
-    endEditListener_ = input_field->onEndEdit.AddListener([this](const std::string& line) { onInputFieldChange(line); });
+    endEditListener_ =
+        input_field->onEndEdit.AddListener([this](const std::string& line) { onInputFieldChange(line); });
   }
   input_timeout = 0;
   console_active = false;
@@ -215,7 +222,8 @@ void DebugConsole::DrainLog() {
   }
   if (!console || lines.empty()) return;
   // A burst longer than the tab keeps would only be built to be dropped.
-  const std::size_t keep = console->content_logs ? static_cast<std::size_t>(std::max(0, console->content_logs->rows_limit)) : 0;
+  const std::size_t keep =
+      console->content_logs ? static_cast<std::size_t>(std::max(0, console->content_logs->rows_limit)) : 0;
   const std::size_t first = lines.size() > keep ? lines.size() - keep : 0;
   for (std::size_t i = first; i < lines.size(); ++i) console->HandleLog(lines[i].second, "", TypeOf(lines[i].first));
 }
@@ -275,8 +283,8 @@ void DebugConsole::ListAllCommands(const std::string& /*entered_text*/) {
 
 void DebugConsole::UpdateGameInfo() {
   if (!txtGameInfo) return;
-  txtGameInfo->text = ConsoleTexts::GameInfo(AppConfig::production_app_id, engine::SceneManager::GetActiveScene().name(),
-                                             engine::Time::unscaledDeltaTime);
+  txtGameInfo->text = ConsoleTexts::GameInfo(
+      AppConfig::production_app_id, engine::SceneManager::GetActiveScene().name(), engine::Time::unscaledDeltaTime);
 }
 
 void DebugConsole::onInputFieldChange(const std::string& typed) {
@@ -285,7 +293,8 @@ void DebugConsole::onInputFieldChange(const std::string& typed) {
   if (input_field) input_field->SetTextWithoutNotify("");
   const TypedLine line = TypedLine::Decide(entered_text, console_active, UnlockCheck(unlock_digest()), commands_);
   switch (line.action) {
-    case TypedLine::Action::Nothing: break;
+    case TypedLine::Action::Nothing:
+      break;
     case TypedLine::Action::Run: {
       // The command may replace commands; its callback must outlive the call.
       auto callback = line.command->commandCallback;
@@ -293,10 +302,15 @@ void DebugConsole::onInputFieldChange(const std::string& typed) {
       break;
     }
     case TypedLine::Action::NotFound:
-      if (console && console->content_logs) console->content_logs->AddLog(TypedLine::NotFoundText(line.word), Console::Log);
+      if (console && console->content_logs)
+        console->content_logs->AddLog(TypedLine::NotFoundText(line.word), Console::Log);
       break;
-    case TypedLine::Action::Unlock: Show(); break;
-    case TypedLine::Action::Close: Close(); break;
+    case TypedLine::Action::Unlock:
+      Show();
+      break;
+    case TypedLine::Action::Close:
+      Close();
+      break;
   }
   // The open console keeps its command line ready for the next one.
   if (console_active && input_active) focusPending_ = true;
@@ -330,12 +344,13 @@ void DebugConsole::BuildInterface() {
   });
   W::MakeButton(&bar->transform(), "Close", {{0, 0}, {0, 1}, {150, 0}, {290, 0}}, "Close", W::kRed)
       ->onClick.AddListener([this] { Close(); });
-  txtGameInfo = W::Label(&bar->transform(), "GameInfo", {{0, 0}, {1, 1}, {300, 0}, {0, 0}}, "", 13,
-                         engine::TextAlignment::Right);
+  txtGameInfo =
+      W::Label(&bar->transform(), "GameInfo", {{0, 0}, {1, 1}, {300, 0}, {0, 0}}, "", 13, engine::TextAlignment::Right);
 
   engine::Image* strip = W::Panel(root, "Input", {{0, 0}, {1, 0}, {0, 0}, {0, 48}}, W::kPanel);
   input = strip->gameObject()->AddComponent<Input>();
-  engine::Image* box = W::Panel(&strip->transform(), "Field", {{0, 0}, {1, 1}, {8, 6}, {-8, -6}}, {0.93f, 0.94f, 0.97f, 1});
+  engine::Image* box =
+      W::Panel(&strip->transform(), "Field", {{0, 0}, {1, 1}, {8, 6}, {-8, -6}}, {0.93f, 0.94f, 0.97f, 1});
   auto* field = box->gameObject()->AddComponent<engine::InputField>();
   field->characterLimit = 200;
   engine::Text* typed = W::Label(&box->transform(), "Text", {{0, 0}, {1, 1}, {10, 0}, {-10, 0}}, "");
@@ -362,7 +377,8 @@ void DebugConsole::CreateBuiltInTabs() {
   ads->scroll_rect = slots;
   ads->last_ad_info = W::Label(&adsTab->transform(), "LastAdInfo", {{0, 0}, {0.5f, 0.34f}, {12, 0}, {0, -6}},
                                "Last completed ad info:\nnone yet");
-  ads->consent_age_info = W::Label(&adsTab->transform(), "ConsentAgeInfo", {{0.5f, 0}, {1, 0.34f}, {0, 0}, {-12, -6}}, "");
+  ads->consent_age_info =
+      W::Label(&adsTab->transform(), "ConsentAgeInfo", {{0.5f, 0}, {1, 0.34f}, {0, 0}, {-12, -6}}, "");
   tabs.content_ads = ads;
   tabs.AddTab("Ads", adsTab);
 
@@ -374,9 +390,18 @@ void DebugConsole::CreateBuiltInTabs() {
   engine::Ref<ContentText> logsRef = logs;
   std::vector<engine::Text*> labels;
   ButtonBar(&logs->transform(),
-            {{"Pause Logs", [logsRef] { if (logsRef) logsRef->ChangePauseState(); }},
-             {"Save", [logsRef] { if (logsRef) logsRef->SaveLogs(false); }},
-             {"Copy", [logsRef] { if (logsRef) logsRef->CopyLogs(false); }}},
+            {{"Pause Logs",
+              [logsRef] {
+                if (logsRef) logsRef->ChangePauseState();
+              }},
+             {"Save",
+              [logsRef] {
+                if (logsRef) logsRef->SaveLogs(false);
+              }},
+             {"Copy",
+              [logsRef] {
+                if (logsRef) logsRef->CopyLogs(false);
+              }}},
             &labels);
   logs->stop_button_text = labels.front();
   tabs.content_logs = logs;
@@ -384,10 +409,10 @@ void DebugConsole::CreateBuiltInTabs() {
 
   engine::GameObject* statsTab = NewTab(parent, "Stats");
   auto* stats = statsTab->AddComponent<ContentStats>();
-  engine::Ref<engine::Text>* statLabels[] = {&stats->text_forced_ads_timeout, &stats->text_forced_ads_branch_end_timeout,
-                                             &stats->text_interstitial_show_counter,
-                                             &stats->text_interstitial_video_show_counter, &stats->text_rewarded_show_counter,
-                                             &stats->text_total_ads_shown_counter};
+  engine::Ref<engine::Text>* statLabels[] = {
+      &stats->text_forced_ads_timeout,        &stats->text_forced_ads_branch_end_timeout,
+      &stats->text_interstitial_show_counter, &stats->text_interstitial_video_show_counter,
+      &stats->text_rewarded_show_counter,     &stats->text_total_ads_shown_counter};
   float top = -10;
   for (auto* label : statLabels) {
     *label = W::Label(&statsTab->transform(), "Stat", {{0, 1}, {1, 1}, {12, top - 34}, {-12, top}}, "");
@@ -401,8 +426,8 @@ void DebugConsole::CreateBuiltInTabs() {
   auto* debugging = debuggingTab->AddComponent<ContentSDKDebugging>();
   debugging->tList = services->content;
   debugging->scroll_rect = services;
-  debugging->textLoading =
-      W::Label(&debuggingTab->transform(), "Loading", {{0, 1}, {1, 1}, {12, -44}, {-12, -8}}, "No SDK service has registered yet");
+  debugging->textLoading = W::Label(&debuggingTab->transform(), "Loading", {{0, 1}, {1, 1}, {12, -44}, {-12, -8}},
+                                    "No SDK service has registered yet");
   tabs.content_sdk_debugging = debugging;
   tabs.AddTab("SDK Debugging", debuggingTab);
 
@@ -410,8 +435,13 @@ void DebugConsole::CreateBuiltInTabs() {
   sdkLogs->isSDKLogs = true;
   sdkLogs->panel = console;
   engine::Ref<ContentText> sdkRef = sdkLogs;
-  ButtonBar(&sdkLogs->transform(), {{"Save", [sdkRef] { if (sdkRef) sdkRef->SaveLogs(true); }},
-                                    {"Copy", [sdkRef] { if (sdkRef) sdkRef->CopyLogs(true); }}});
+  ButtonBar(&sdkLogs->transform(), {{"Save",
+                                     [sdkRef] {
+                                       if (sdkRef) sdkRef->SaveLogs(true);
+                                     }},
+                                    {"Copy", [sdkRef] {
+                                       if (sdkRef) sdkRef->CopyLogs(true);
+                                     }}});
   tabs.content_sdk_debugging_logs = sdkLogs;
   tabs.AddTab("SDK Debugging Logs", sdkLogs->gameObject());
 

@@ -135,7 +135,8 @@ class KidozTest : public AdNetworkTest {
 class SuperAwesomeTest : public AdNetworkTest {
  public:
   SuperAwesomeTest()
-      : AdNetworkTest("Super Awesome", {"Plumkin.SuperAwesomeWrapper", "tv.superawesome.sdk.publisher.AwesomeAds"}, 3) {}
+      : AdNetworkTest("Super Awesome", {"Plumkin.SuperAwesomeWrapper", "tv.superawesome.sdk.publisher.AwesomeAds"}, 3) {
+  }
   bool CheckIfConfigsWereLoaded(const IntegrationFacts& facts) override {
     const AppConfigAdNetworkSettings* s = facts.NetworkSettings(id_);
     if (!s || (s->key1.empty() && s->key1_no_comp.empty())) return false;
@@ -275,7 +276,9 @@ IntegrationTestResults IntegrationTest::GetScriptingSymbolsResults() const {
 
 IntegrationTestResults CompliantIntegrationTest::TestIntegration(const IntegrationFacts& facts) {
   IntegrationTestResults results{{"", true}};
-  const auto enabled = [&](const char* argument) { return integration_data && integration_data->ParameterEnabled(argument); };
+  const auto enabled = [&](const char* argument) {
+    return integration_data && integration_data->ParameterEnabled(argument);
+  };
   const bool studio = facts.account == ACCOUNT_STUDIO;
   if (enabled("ironsource_mediation_pangle") && !studio && !(facts.account == ACCOUNT_PLUMKIN && facts.ios)) {
     results.push_back({"Make sure IS Pangle is only allowed on Zenfig games and Plumkin games for iOS", false});
@@ -289,8 +292,8 @@ IntegrationTestResults CompliantIntegrationTest::TestIntegration(const Integrati
 }
 
 std::string IronSourceMediation::SymbolOf(const std::string& argument) {
-  static const std::array<const char*, 10> kOptions{
-      "adcolony", "admob", "applovin", "zylix_ads", "vungle", "inmobi", "pangle", "chartboost", "facebook", "superawesome"};
+  static const std::array<const char*, 10> kOptions{"adcolony", "admob",  "applovin",   "zylix_ads", "vungle",
+                                                    "inmobi",   "pangle", "chartboost", "facebook",  "superawesome"};
   const std::string canonical = Canonical(argument);
   constexpr std::string_view kPrefix = "ironsource_mediation_";
   if (!canonical.starts_with(kPrefix)) return "";
@@ -382,8 +385,7 @@ std::string Status(float timer) {
   return "Time till next attempt: " + ConsoleTexts::TwoDecimals(timer);
 }
 
-std::string RowText(const IntegrationTestResults& results, const std::string& failedHex,
-                    const std::string& passedHex) {
+std::string RowText(const IntegrationTestResults& results, const std::string& failedHex, const std::string& passedHex) {
   std::string text;
   for (const IntegrationTestResult& line : results) {
     text += "<color=#" + (line.result ? passedHex : failedHex) + ">" + line.text + "</color>\n";

@@ -117,8 +117,7 @@ class IntegrationTestRegistry {
   static std::unique_ptr<IntegrationTest> Create(const std::string& full_class_name);
   // The compliance test first, then one test per enabled entry with a class name, in order; an
   // unknown class becomes a base test marked class_not_found. No data: no tests at all.
-  static std::vector<std::unique_ptr<IntegrationTest>> GetTests(
-      const std::optional<IntegrationTestDataRoot>& data);
+  static std::vector<std::unique_ptr<IntegrationTest>> GetTests(const std::optional<IntegrationTestDataRoot>& data);
 };
 
 // When the tests run: 5 s after start, then after 10, 20, 40 s... while any fails; never again
@@ -149,8 +148,7 @@ namespace IntegrationTexts {
 // "All integration tests passed" once finished (timer -1 or below), else the time to the next run.
 std::string Status(float timer);
 // Each line in its colour ("<color=#RRGGBBAA>text</color>\n").
-std::string RowText(const IntegrationTestResults& results, const std::string& failedHex,
-                    const std::string& passedHex);
+std::string RowText(const IntegrationTestResults& results, const std::string& failedHex, const std::string& passedHex);
 }  // namespace IntegrationTexts
 
 }  // namespace Plumkin

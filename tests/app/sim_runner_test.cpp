@@ -92,7 +92,8 @@ TEST(InputScriptTest, RefusesMalformedActionsNamingTheAction) {
        "s.json: action 1: 'world': expected [x, y], got an array"},
       {R"({"actions": [{"at": 1, "do": "up"}]})",
        "s.json: action 0: needs \"object\": path, \"world\": [x, y] or \"screen\": [x, y]"},
-      {R"({"actions": [{"at": 1, "do": "type", "text": 5}]})", "s.json: action 0: 'type' needs \"text\": a string, got 5"},
+      {R"({"actions": [{"at": 1, "do": "type", "text": 5}]})",
+       "s.json: action 0: 'type' needs \"text\": a string, got 5"},
   };
   for (auto [text, message] : cases) {
     std::string error;

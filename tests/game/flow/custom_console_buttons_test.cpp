@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "game/flow/custom_console_buttons.h"
+
+#include <gtest/gtest.h>
 
 namespace game {
 namespace {

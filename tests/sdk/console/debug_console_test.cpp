@@ -1,3 +1,5 @@
+#include "sdk/console/debug_console.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,7 +19,6 @@
 #include "sdk/console/console_panel.h"
 #include "sdk/console/console_rows.h"
 #include "sdk/console/content_tabs.h"
-#include "sdk/console/debug_console.h"
 #include "sdk/core/app_config.h"
 #include "sdk/core/saved_data.h"
 #include "sdk/core/sdk_debug.h"
@@ -177,8 +178,8 @@ TEST_F(DebugConsoleTest, ThePlatformLogAndTheSdkLogReachTheirTabsAndCanBeCopied)
   Frames(2);
 
   const auto rows = RowTexts();
-  EXPECT_TRUE(std::find_if(rows.begin(), rows.end(), [](const std::string& r) { return r.starts_with("careful now\n"); }) !=
-              rows.end());
+  EXPECT_TRUE(std::find_if(rows.begin(), rows.end(),
+                           [](const std::string& r) { return r.starts_with("careful now\n"); }) != rows.end());
   console->console->content_sdk_debugging_logs->CopyLogs(true);
   const std::string sdk = engine::Clipboard::Get();
   EXPECT_LT(sdk.find("Kidoz: first"), sdk.find("Kidoz: second")) << sdk;  // oldest first

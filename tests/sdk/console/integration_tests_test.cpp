@@ -1,9 +1,9 @@
+#include "sdk/console/integration_tests.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
 #include <string>
-
-#include "sdk/console/integration_tests.h"
 
 namespace Plumkin {
 namespace {
@@ -87,9 +87,10 @@ TEST(IntegrationTestsTest, PangleFailsTheSymbolCheckAndTheComplianceTestOutsideT
   facts.enabled_service_ids = {7};
 
   const IntegrationRun run = IntegrationRun::Run(tests, facts);
-  EXPECT_EQ(run.tests[0], (IntegrationTestResults{
-                              {"Compliant test failed", false},
-                              {"Make sure IS Pangle is only allowed on Zenfig games and Plumkin games for iOS", false}}));
+  EXPECT_EQ(run.tests[0],
+            (IntegrationTestResults{
+                {"Compliant test failed", false},
+                {"Make sure IS Pangle is only allowed on Zenfig games and Plumkin games for iOS", false}}));
   EXPECT_EQ(run.tests[1][2], (IntegrationTestResult{"Scripting symbols were not added", false}));
   EXPECT_EQ(run.summary, (IntegrationTestResults{{"Scripting Define Symbols", false},
                                                  {"GEN_IRONSOURCE_MEDIATION_ADMOB", true},
@@ -129,7 +130,8 @@ TEST(IntegrationTestsTest, AMissingClassShowsTwoRedLinesAndTheOtherTestsStillRun
   IntegrationFacts facts = Facts({"Plumkin.FirebaseWrapper", "Firebase.Analytics.FirebaseAnalytics"});
   facts.firebase_initialised = true;
   const IntegrationRun run = IntegrationRun::Run(tests, facts);
-  EXPECT_EQ(run.tests[1], (IntegrationTestResults{{"Plumkin.NoSuchTest", false}, {"Could not find test class", false}}));
+  EXPECT_EQ(run.tests[1],
+            (IntegrationTestResults{{"Plumkin.NoSuchTest", false}, {"Could not find test class", false}}));
   EXPECT_TRUE(run.tests[2].front().result);
   EXPECT_EQ(IntegrationTexts::RowText(run.tests[1], "FF0000FF", "00FF00FF"),
             "<color=#FF0000FF>Plumkin.NoSuchTest</color>\n<color=#FF0000FF>Could not find test class</color>\n");
