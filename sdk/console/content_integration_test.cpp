@@ -6,6 +6,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/time.h"
+#include "engine/platform/clipboard.h"
 #include "engine/platform/files.h"
 #include "engine/platform/paths.h"
 #include "sdk/console/console_facts.h"
@@ -65,6 +66,15 @@ void ContentIntegrationTest::UpdateTestResult(const IntegrationTestResults& resu
   row->text->text = IntegrationTexts::RowText(results, Hex(failed), Hex(passed));
   row->Init();
   if (scrollRect && ConsoleRows::IsNearBottom(*scrollRect)) ConsoleRows::ScrollToBottom(*scrollRect);
+}
+
+void ContentIntegrationTest::CopyResults() {
+  std::string text;
+  for (const auto& row : integration_test_entries) {
+    if (row) text += engine::Text::StripRichText(row->full_text);
+  }
+  engine::Clipboard::Set(text);
+  engine::Log::Info("Integration test results were coppied");
 }
 
 void IntegrationTestController::Fields(engine::FieldVisitor& v) {

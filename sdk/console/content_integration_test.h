@@ -30,6 +30,8 @@ class ContentIntegrationTest : public engine::Component {
   void OnEnable() override;
   void UpdateTimer(float timer);
   void UpdateTestResult(const IntegrationTestResults& results);
+  // Every row's whole text, without its colours, to the clipboard.
+  void CopyResults();
 
  private:
   std::vector<std::string> rowTitles_;  // beside integration_test_entries

@@ -1,10 +1,13 @@
 #include "sdk/console/content_tabs.h"
 
 #include <algorithm>
+#include <map>
+#include <memory>
 
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
 #include "sdk/ads/ad_data.h"
+#include "sdk/ads/ad_location.h"
 #include "sdk/ads/ad_service.h"
 #include "sdk/ads/ad_services.h"
 #include "sdk/console/console_texts.h"
@@ -50,12 +53,24 @@ void AdServiceData::Refresh() {
   }
 }
 
+AdLocation* AdServiceData::GenerateDebugAdLocation(AdData* ad) {
+  static std::map<AdData*, std::unique_ptr<AdLocation>> locations;
+  std::unique_ptr<AdLocation>& location = locations[ad];
+  if (!location)
+    location = std::make_unique<AdLocation>(AdLocation{AdLocation::KEYWORD_DEBUG_CONSOLE, 0, 0, 0, 0, 0, ad});
+  location->ad = ad;
+  return location.get();
+}
+
 void AdServiceData::ShowAd() {
   if (!ad_data || ad_data->state != AdData::STATE_LOADED || !ad_data->ad_service) return;
   AdService* service = ad_data->ad_service;
+  AdLocation* location = GenerateDebugAdLocation(ad_data);
+  // The coordinator points the slot at its placement again before every show of its own.
+  ad_data->UpdateAdLocation(location);
   if (!service->ShowAd(*ad_data)) return;
   AdServices::values().active_service = service;
-  service->location_showing = ad_data->ad_location;
+  service->location_showing = location;
 }
 
 // ---- ContentAds ----

@@ -16,6 +16,7 @@
 namespace Plumkin {
 
 class AdData;
+struct AdLocation;
 
 // One ad slot's row: its title (service, type, attempts, next load) and a button that shows
 // its state and, when loaded, shows the ad.
@@ -31,7 +32,12 @@ class AdServiceData : public engine::Component {
 
   void Init(AdData* ad);
   void Update() override;
+  // Shows the loaded slot's ad at the placement "debug_console", so that its events are not
+  // counted as a show at one of the app's own placements.
   void ShowAd();
+  // The "debug_console" placement of a slot: every number zero. It lives for the whole run, as the
+  // service may report events with it after the row is gone.
+  static AdLocation* GenerateDebugAdLocation(AdData* ad);
 
  private:
   void Refresh();

@@ -446,8 +446,12 @@ void DebugConsole::CreateBuiltInTabs() {
   tabs.AddTab("SDK Debugging Logs", sdkLogs->gameObject());
 
   engine::GameObject* testsTab = NewTab(parent, "Integration tests");
-  engine::ScrollRect* results = W::ScrollList(&testsTab->transform(), "Results", {{0, 0}, {1, 1}, {0, 0}, {0, -44}});
+  engine::ScrollRect* results = W::ScrollList(&testsTab->transform(), "Results", {{0, 0}, {1, 1}, {0, 48}, {0, -44}});
   auto* integration = testsTab->AddComponent<ContentIntegrationTest>();
+  engine::Ref<ContentIntegrationTest> testsRef = integration;
+  ButtonBar(&testsTab->transform(), {{"Copy", [testsRef] {
+                                        if (testsRef) testsRef->CopyResults();
+                                      }}});
   integration->transform_content_list = results->content;
   integration->scrollRect = results;
   integration->status = W::Label(&testsTab->transform(), "Status", {{0, 1}, {1, 1}, {12, -40}, {-12, -4}}, "");

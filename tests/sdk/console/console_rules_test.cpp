@@ -3,6 +3,7 @@
 #include <string>
 
 #include "sdk/console/console_commands.h"
+#include "sdk/console/console_panel.h"
 #include "sdk/console/console_texts.h"
 #include "sdk/console/console_unlock.h"
 
@@ -149,6 +150,32 @@ TEST(ConsoleCommandsTest, ATypedLineRunsReportsUnlocksOrCloses) {
     EXPECT_EQ(decided.word, c.word) << c.line;
   }
   EXPECT_EQ(TypedLine::NotFoundText("nope"), "Command 'nope' not found, use 'help' to get all commands");
+}
+
+}  // namespace
+}  // namespace Plumkin
+
+namespace Plumkin {
+namespace {
+
+TEST(TabGridTest, OneRowInLandscapeFourColumnsInPortrait) {
+  const struct {
+    bool portrait;
+    std::int32_t buttons;
+    TabGrid grid;
+    float tabTop;
+  } cases[] = {
+      {false, 9, {1, 9, (1280 - 16 - 8.6f * 9) / 9}, -96},
+      {true, 9, {3, 4, (1280 - 16 - 8.6f * 9 / 3) / 4}, -96 - 2 * 48.6f},
+      {true, 4, {1, 4, (1280 - 16 - 8.6f * 4) / 4}, -96},
+  };
+  for (const auto& c : cases) {
+    const TabGrid grid = TabGrid::For(1280, c.buttons, 8, -8, c.portrait);
+    EXPECT_EQ(grid.rows, c.grid.rows) << c.buttons << " portrait " << c.portrait;
+    EXPECT_EQ(grid.columns, c.grid.columns) << c.buttons;
+    EXPECT_FLOAT_EQ(grid.cellWidth, c.grid.cellWidth) << c.buttons;
+    EXPECT_FLOAT_EQ(grid.TabTop(), c.tabTop) << c.buttons;
+  }
 }
 
 }  // namespace

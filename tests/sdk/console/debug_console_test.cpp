@@ -227,5 +227,24 @@ TEST_F(DebugConsoleTest, AFinishedShowIsReportedAsTheLastAd) {
             "Last completed ad info:\nAd network: Sandbox\nAd type: video\nReward given: True\n");
 }
 
+TEST_F(DebugConsoleTest, ASlotShownFromTheConsoleIsReportedAtTheConsolesOwnPlacement) {
+  Start();
+  AdService service(AdService::SERVICE_SANDBOX);
+  AdLocation placement{AdLocation::KEYWORD_WATCH_AD_BUTTON, 1, 2, 3, 100, 1, nullptr};
+  AdData slot(99, "k", "k", AdData::TYPE_VIDEO, &placement);
+  slot.SetAdService(&service);
+  auto* row = engine::CreateGameObject("Slot")->AddComponent<AdServiceData>();
+  row->Init(&slot);
+  row->ShowAd();  // not loaded yet: nothing
+  EXPECT_EQ(service.ad_showing, nullptr);
+  slot.state = AdData::STATE_LOADED;
+  row->ShowAd();
+  ASSERT_TRUE(service.location_showing);
+  EXPECT_EQ(service.location_showing->keyword.keyword(), "debug_console");
+  EXPECT_EQ(service.location_showing->ad, &slot);
+  EXPECT_EQ(AdServices::values().active_service, &service);
+  AdServices::values().active_service = nullptr;
+}
+
 }  // namespace
 }  // namespace Plumkin
