@@ -95,9 +95,11 @@ class ContentText : public engine::Component {
   void CopyLogs(bool debug_logs);
   // The SDK rows, or the app rows after a line about the ad settings and state.
   std::string LogText(bool debug_logs);
+  // Moves the SDK log queue into rows (the SDK log tab only). The console calls it every frame,
+  // shown or not, so the queue never grows past what the tab keeps.
+  void FillSDKLogs();
 
  private:
-  void FillSDKLogs();
   void KeepScrolling();
   // A hidden tab does not tick, so the limit is kept as rows are added too.
   void DropOldRows();

@@ -203,6 +203,7 @@ void DebugConsole::Update() {
   if (instance.get() != this) return;
   DrainLog();
   LogNewVersions();
+  if (console && console->content_sdk_debugging_logs) console->content_sdk_debugging_logs->FillSDKLogs();
   if (focusPending_ && input_field && input_active) input_field->ActivateInputField();
   focusPending_ = false;
   if (console_active) UpdateGameInfo();
