@@ -18,6 +18,7 @@
 #include "sdk/ads/ad_services.h"
 #include "sdk/console/console_panel.h"
 #include "sdk/console/console_rows.h"
+#include "sdk/console/content_integration_test.h"
 #include "sdk/console/content_tabs.h"
 #include "sdk/core/app_config.h"
 #include "sdk/core/saved_data.h"
@@ -244,6 +245,27 @@ TEST_F(DebugConsoleTest, ASlotShownFromTheConsoleIsReportedAtTheConsolesOwnPlace
   EXPECT_EQ(service.location_showing->ad, &slot);
   EXPECT_EQ(AdServices::values().active_service, &service);
   AdServices::values().active_service = nullptr;
+}
+
+TEST_F(DebugConsoleTest, EachTestKeepsOneRowThatEveryRunRewrites) {
+  std::filesystem::create_directories(dir_.path() / "Plumkin");
+  ASSERT_TRUE(engine::Files::WriteAtomic(dir_.path() / IntegrationTestController::DATA_PATH,
+                                         R"({"data": [{"test_class": "Plumkin.DummyTest", "enabled": true},
+                                                      {"test_class": "Plumkin.Gone", "enabled": true}]})"));
+  engine::Paths::SetStreamingAssetsPath(dir_.path());
+  DebugConsole* console = Start();
+  ContentIntegrationTest& tab = *console->console->content_integration_tests;
+  const auto rowText = [&](std::size_t i) { return tab.integration_test_entries.at(i)->full_text; };
+
+  Frames(60 * 6);
+  ASSERT_EQ(tab.integration_test_entries.size(), 4u);  // compliance, dummy, missing class, summary
+  EXPECT_NE(rowText(1).find(">Test exception</color>"), std::string::npos) << rowText(1);
+  EXPECT_NE(rowText(2).find(">Could not find test class</color>"), std::string::npos);
+  EXPECT_TRUE(tab.status->text.starts_with("Time till next attempt: ")) << tab.status->text;
+
+  Frames(60 * 10);
+  ASSERT_EQ(tab.integration_test_entries.size(), 4u);
+  EXPECT_NE(rowText(1).find(">Packages were not initialised</color>"), std::string::npos) << rowText(1);
 }
 
 }  // namespace
