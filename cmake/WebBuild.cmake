@@ -23,7 +23,7 @@ set(RB_WEB_FONT /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf CACHE FILEP
 # page's index.html and page.js, the art the browser draws, and the font.
 function(rb_web_app)
   file(GLOB shared_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/app/lib/*.cpp)
-  list(FILTER shared_sources EXCLUDE REGEX "/(sdl_[^/]*|commands)\\.cpp$")
+  list(FILTER shared_sources EXCLUDE REGEX "/(sdl_[^/]*|commands|edit_command)\\.cpp$")
   file(GLOB web_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/app/web/*.cpp)
   add_executable(railbuddies_web ${web_sources} ${shared_sources})
   target_link_libraries(railbuddies_web PRIVATE game sdk_startup engine_serial nlohmann_json::nlohmann_json)

@@ -25,6 +25,7 @@
 #include "sdk/ads/sandbox_ads.h"
 #include "sdk/analytics/fps_tracker.h"
 #include "sdk/analytics/google_analytics.h"
+#include "sdk/console/debug_console.h"
 #include "sdk/core/saved_data.h"
 #include "sdk/startup/plumkin.h"
 
@@ -59,6 +60,7 @@ void RegisterAllComponents() {
   Plumkin::RegisterStartupComponents();
   Plumkin::RegisterAdsComponents();
   Plumkin::RegisterFpsComponents();
+  Plumkin::RegisterConsoleComponents();
   // The outside networks over their stand-ins, and the desktop's sandbox network.
   Plumkin::RegisterNetworkWrappers();
   Plumkin::SandboxAdsWrapper::Register();
@@ -90,7 +92,9 @@ bool IsSceneFile(const std::string& scene) {
 
 bool StartSdk(std::string* error) {
   if (Plumkin::Plumkin::instance) return true;
-  return engine::Instantiate("sdk/plumkin", nullptr, error) != nullptr;
+  // The testers' cheat panel rides along with the SDK's debug console.
+  return engine::Instantiate("sdk/plumkin", nullptr, error) != nullptr &&
+         engine::Instantiate("ui/cheat_panel", nullptr, error) != nullptr;
 }
 
 bool LoadSceneArgument(const std::string& scene, std::string* error) {

@@ -32,15 +32,24 @@ std::optional<ScriptAction> ParseAction(const Json& a, std::string* why) {
   action.at = at->get<double>();
   static const std::pair<const char*, ScriptAction::Kind> kinds[] = {
       {"down", ScriptAction::Kind::Down}, {"move", ScriptAction::Kind::Move},
-      {"up", ScriptAction::Kind::Up}, {"click", ScriptAction::Kind::Click}};
+      {"up", ScriptAction::Kind::Up}, {"click", ScriptAction::Kind::Click}, {"type", ScriptAction::Kind::Type}};
   const auto verbAt = a.find("do");
   const std::string verb = verbAt != a.end() && verbAt->is_string() ? verbAt->get<std::string>() : "";
   auto kind = std::find_if(std::begin(kinds), std::end(kinds), [&](auto& k) { return verb == k.first; });
   if (kind == std::end(kinds)) {
-    engine::SetError(why, "'do' must be down, move, up or click" + Got(a, verbAt));
+    engine::SetError(why, "'do' must be down, move, up, click or type" + Got(a, verbAt));
     return std::nullopt;
   }
   action.kind = kind->second;
+  if (action.kind == ScriptAction::Kind::Type) {
+    auto text = a.find("text");
+    if (text == a.end() || !text->is_string()) {
+      engine::SetError(why, "'type' needs \"text\": a string" + Got(a, text));
+      return std::nullopt;
+    }
+    action.text = text->get<std::string>();
+    return action;
+  }
   if (auto object = a.find("object"); object != a.end()) {
     if (!object->is_string()) {
       engine::SetError(why, "'object': " + fv::Expected("a path", *object));
@@ -101,8 +110,12 @@ std::optional<InputScript> LoadInputScript(const std::string& path, std::string*
   return ParseInputScript(text, path, error);
 }
 
-ScriptPlayer::ScriptPlayer(InputScript script, Locator locator, Feed feed, Report report)
-    : script_(std::move(script)), locator_(std::move(locator)), feed_(std::move(feed)), report_(std::move(report)) {}
+ScriptPlayer::ScriptPlayer(InputScript script, Locator locator, Feed feed, Report report, Keyboard keyboard)
+    : script_(std::move(script)),
+      locator_(std::move(locator)),
+      feed_(std::move(feed)),
+      report_(std::move(report)),
+      keyboard_(std::move(keyboard)) {}
 
 void ScriptPlayer::Advance(double now) {
   // A click's release comes one frame after its press, so the press is seen on its own.
@@ -115,6 +128,10 @@ void ScriptPlayer::Advance(double now) {
   constexpr double kEpsilon = 1e-9;
   while (next_ < script_.actions.size() && script_.actions[next_].at <= now + kEpsilon) {
     const ScriptAction& action = script_.actions[next_++];
+    if (action.kind == ScriptAction::Kind::Type) {
+      if (keyboard_) keyboard_(action.text);
+      continue;
+    }
     auto point = locator_(action);
     if (!point) {
       report_(action, "cannot find '" + action.object + "'");
@@ -129,6 +146,7 @@ void ScriptPlayer::Advance(double now) {
         down_ = true;
         releasePending_ = true;
         break;
+      case ScriptAction::Kind::Type: break;
     }
     if (releasePending_) break;
   }

@@ -14,14 +14,16 @@ namespace app {
 //                {"at": 0.9, "do": "move", "world": [3, 1]},
 //                {"at": 1.0, "do": "up", "screen": [640, 360]},
 //                {"at": 2.0, "do": "click", "object": "Canvas/BuyButton"}]}
+//                {"at": 3.0, "do": "type", "text": "help\n"}]}   (a final "\n" presses Return)
 struct ScriptAction {
-  enum class Kind { Down, Move, Up, Click };
+  enum class Kind { Down, Move, Up, Click, Type };
   enum class Space { Object, World, Screen };
   double at = 0;
   Kind kind = Kind::Down;
   Space space = Space::Screen;
   std::string object;
   engine::Vec2 point;
+  std::string text;  // Type
 };
 
 struct InputScript {
@@ -41,8 +43,10 @@ class ScriptPlayer {
   using Feed = std::function<void(engine::Vec2 screen, bool down)>;
   // Something worth reporting (an action that could not be aimed).
   using Report = std::function<void(const ScriptAction&, const std::string& message)>;
+  // Typed text, as a keyboard gives it (a final "\n" is the Return key).
+  using Keyboard = std::function<void(const std::string& text)>;
 
-  ScriptPlayer(InputScript script, Locator locator, Feed feed, Report report);
+  ScriptPlayer(InputScript script, Locator locator, Feed feed, Report report, Keyboard keyboard = nullptr);
   void Advance(double now);
   bool finished() const { return next_ >= script_.actions.size() && !releasePending_; }
 
@@ -51,6 +55,7 @@ class ScriptPlayer {
   Locator locator_;
   Feed feed_;
   Report report_;
+  Keyboard keyboard_;
   std::size_t next_ = 0;
   engine::Vec2 pointer_;
   bool down_ = false;

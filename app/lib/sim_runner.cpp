@@ -165,6 +165,14 @@ bool SimRunner::RunAndThen(const std::function<bool(std::string* error)>& atTheE
         [](engine::Vec2 screen, bool down) { engine::Input::FeedPointer(screen, down); },
         [](const ScriptAction& action, const std::string& message) {
           engine::Log::Warning("script action at " + std::to_string(action.at) + " s: " + message);
+        },
+        [](const std::string& text) {
+          const bool enter = text.ends_with('\n');
+          engine::Input::FeedText(enter ? text.substr(0, text.size() - 1) : text);
+          if (!enter) return;
+          // The release waits for the next frame by itself: a frame never sees both.
+          engine::Input::FeedKey(engine::KeyCode::Return, true);
+          engine::Input::FeedKey(engine::KeyCode::Return, false);
         });
   }
 

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 #include <mutex>
+#include <utility>
+#include <vector>
 
 namespace engine {
 namespace {
@@ -9,6 +11,11 @@ namespace {
 Log::Sink& CurrentSink() {
   static Log::Sink sink;
   return sink;
+}
+
+std::vector<std::pair<int, Log::Sink>>& Listeners() {
+  static std::vector<std::pair<int, Log::Sink>> listeners;
+  return listeners;
 }
 
 LogLevel& MinimumLevel() {
@@ -35,6 +42,7 @@ std::recursive_mutex& SinkMutex() {
 
 void Log::Write(LogLevel level, std::string_view message) {
   std::lock_guard lock(SinkMutex());
+  for (const auto& [id, listener] : Listeners()) listener(level, message);
   if (auto& sink = CurrentSink()) {
     sink(level, message);
     return;
@@ -52,6 +60,18 @@ void Log::ResetSink() {
   std::lock_guard lock(SinkMutex());
   CurrentSink() = nullptr;
 }
+int Log::AddListener(Sink listener) {
+  std::lock_guard lock(SinkMutex());
+  static int nextId = 0;
+  Listeners().emplace_back(++nextId, std::move(listener));
+  return nextId;
+}
+
+void Log::RemoveListener(int id) {
+  std::lock_guard lock(SinkMutex());
+  std::erase_if(Listeners(), [id](const auto& entry) { return entry.first == id; });
+}
+
 void Log::SetMinimumLevel(LogLevel level) { MinimumLevel() = level; }
 
 }  // namespace engine

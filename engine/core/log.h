@@ -21,6 +21,10 @@ class Log {
 
   static void SetSink(Sink sink);
   static void ResetSink();
+  // Also sees every line, whatever the sink does with it, on the thread that wrote it (an
+  // in-game log viewer). Returns an id for RemoveListener.
+  static int AddListener(Sink listener);
+  static void RemoveListener(int id);
   // Lines below this level are dropped by the default sink (the headless runner keeps Info quiet).
   static void SetMinimumLevel(LogLevel level);
 };

@@ -2,6 +2,7 @@
 
 #include "engine/core/component_registry.h"
 #include "game/flow/analytics.h"
+#include "game/flow/custom_console_buttons.h"
 #include "game/flow/finish_canvas.h"
 #include "game/flow/game_objective.h"
 #include "game/flow/timer.h"
@@ -14,6 +15,8 @@ void RegisterFlowComponents() {
   engine::ComponentRegistry::Register<GameObjective>();
   engine::ComponentRegistry::Register<MoneyGatheringObjective>();
   engine::ComponentRegistry::Register<Timer>();
+  engine::ComponentRegistry::Register<CustomConsoleButtons>();
+  engine::ComponentRegistry::Register<DebugButtons>();
   engine::ComponentRegistry::Register<TutorialController>();
   engine::ComponentRegistry::Register<HelperFinger>();
   engine::ComponentRegistry::Register<HelperFingerClick>();

@@ -90,6 +90,9 @@ void AdService::FinishShow(bool completed, double seconds_on_screen) {
   state = STATE_ENABLED;
   const double rewardTime = AppConfig::settings ? AppConfig::settings->ad_reward_time : 0.0;
   ad_completed = completed || seconds_on_screen > rewardTime;
+  if (on_show_finished && !title.empty() && ad_showing && !ad_showing->type.empty()) {
+    on_show_finished(title, ad_showing->type, ad_completed);
+  }
 }
 
 void AdService::UpdateSessionAdStats(const std::string& event_type, const std::string& ad_type) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -107,6 +108,9 @@ class AdService {
                   const std::optional<std::string>& ad_type);
   static void UpdateSessionAdStats(const std::string& event_type, const std::string& ad_type);
   static void LogSdkVersion(const std::string& name, const std::string& version);
+  // Told about every finished show that has a title and a slot type (network title, type,
+  // completed); the debug console sets it.
+  static inline std::function<void(const std::string&, const std::string&, bool)> on_show_finished;
   // Every name/version pair registered so far (for the debug console).
   static std::vector<std::pair<std::string, std::string>>& sdk_versions();
 

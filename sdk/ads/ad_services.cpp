@@ -62,6 +62,8 @@ std::unique_ptr<AdService> AdServiceRegistry::Create(const std::string& class_na
   return service;
 }
 
+bool AdServiceRegistry::Has(const std::string& class_name) { return Factories().count(class_name) != 0; }
+
 std::string AdServiceRegistry::ClassNameForNetwork(std::int32_t ad_network_id) {
   static const std::unordered_map<std::int32_t, const char*> kWords{
       {AdService::SERVICE_CHARTBOOST, "Chartboost"}, {AdService::SERVICE_SUPER_AWESOME, "SuperAwesome"},

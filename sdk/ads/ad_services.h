@@ -56,6 +56,7 @@ class AdServiceRegistry {
   static void Register(const std::string& class_name, Factory factory);
   // nullptr when no such class is registered.
   static std::unique_ptr<AdService> Create(const std::string& class_name);
+  static bool Has(const std::string& class_name);
   // The class name for a configured network id; empty for ids without one.
   static std::string ClassNameForNetwork(std::int32_t ad_network_id);
 };

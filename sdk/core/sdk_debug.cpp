@@ -54,6 +54,8 @@ bool SDKDebug::IsServiceInTestMode(ServiceName service_name) {
 
 const std::deque<SDKLog>& SDKDebug::log_queue() { return g_state.log_queue; }
 
+std::deque<SDKLog> SDKDebug::TakeLogQueue() { return std::exchange(g_state.log_queue, {}); }
+
 const std::vector<SDKDebug::ServiceName>& SDKDebug::activated_debug_services() {
   return g_state.activated_debug_services;
 }

@@ -45,6 +45,8 @@ class SDKDebug {
 
   // Newest first; not bounded here.
   static const std::deque<SDKLog>& log_queue();
+  // Empties the queue and returns what it held, newest first (the console shows and drops them).
+  static std::deque<SDKLog> TakeLogQueue();
   static const std::vector<ServiceName>& activated_debug_services();
 
   // Called by InitDebugService with each newly registered service while set (the console).

@@ -131,7 +131,7 @@ std::vector<CliCase> Cases() {
        {"sim", "--scene", "Demo", "--script", script},
        scriptOf(R"({"actions": [{"at": 0, "do": 5, "screen": [1, 1]}]})"),
        2,
-       "script.json: action 0: 'do' must be down, move, up or click, got 5"},
+       "script.json: action 0: 'do' must be down, move, up, click or type, got 5"},
       {"ScriptNumberTooLarge",
        {"sim", "--scene", "Demo", "--script", script},
        scriptOf(R"({"actions": [{"at": 1e400, "do": "down", "screen": [1, 1]}]})"),

@@ -87,11 +87,13 @@ TEST(InputScriptTest, RefusesMalformedActionsNamingTheAction) {
       {R"({"actions": [{"do": "down", "screen": [1, 2]}]})",
        "s.json: action 0: 'at' must be a time in seconds, 0 or more (it is missing)"},
       {R"({"actions": [{"at": 1, "do": "tap", "screen": [1, 2]}]})",
-       "s.json: action 0: 'do' must be down, move, up or click, got \"tap\""},
+       "s.json: action 0: 'do' must be down, move, up, click or type, got \"tap\""},
       {R"({"actions": [{"at": 1, "do": "up", "screen": [1, 2]}, {"at": 2, "do": "up", "world": [1]}]})",
        "s.json: action 1: 'world': expected [x, y], got an array"},
       {R"({"actions": [{"at": 1, "do": "up"}]})",
        "s.json: action 0: needs \"object\": path, \"world\": [x, y] or \"screen\": [x, y]"},
+      {R"({"actions": [{"at": 1, "do": "type", "text": 5}]})",
+       "s.json: action 0: 'type' needs \"text\": a string, got 5"},
   };
   for (auto [text, message] : cases) {
     std::string error;
@@ -118,6 +120,25 @@ TEST(InputScriptTest, AClickReleasesOneFrameAfterItsPress) {
   EXPECT_EQ(fed[2].first, (engine::Vec2{10, 20}));
   EXPECT_FALSE(fed[3].second);
   EXPECT_TRUE(player.finished());
+}
+
+TEST(InputScriptTest, TypedTextGoesToTheKeyboardInItsTurnAndLeavesThePointerAlone) {
+  std::string error;
+  auto script = ParseInputScript(R"({"actions": [{"at": 0.0, "do": "down", "screen": [4, 4]},
+                                                 {"at": 0.5, "do": "type", "text": "help\n"}]})",
+                                 "s", &error);
+  ASSERT_TRUE(script) << error;
+  std::vector<bool> fed;
+  std::vector<std::string> typed;
+  ScriptPlayer player(
+      *script, [](const ScriptAction& a) { return std::optional<engine::Vec2>(a.point); },
+      [&](engine::Vec2, bool down) { fed.push_back(down); }, [](const ScriptAction&, const std::string&) {},
+      [&](const std::string& text) { typed.push_back(text); });
+  player.Advance(0.0);
+  EXPECT_TRUE(typed.empty());
+  player.Advance(0.5);
+  EXPECT_EQ(typed, std::vector<std::string>{"help\n"});
+  EXPECT_EQ(fed, (std::vector<bool>{true, true}));
 }
 
 TEST(JsonDiffTest, NamesEveryDifferenceByItsPath) {

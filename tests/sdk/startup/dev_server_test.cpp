@@ -26,6 +26,7 @@
 #include "sdk/ads/network_wrappers.h"
 #include "sdk/ads/sandbox_ads.h"
 #include "sdk/ads/superawesome_wrapper.h"
+#include "sdk/console/debug_console.h"
 #include "sdk/startup/plumkin.h"
 #include "tests/sdk/analytics/analytics_fixture.h"
 #include "tests/support/free_port.h"
@@ -105,6 +106,7 @@ class DevServerTest : public AnalyticsTest {
     engine::RegisterUiComponents();
     RegisterStartupComponents();
     RegisterAdsComponents();
+    RegisterConsoleComponents();
     SandboxAdsWrapper::Register();
     engine::InstallPlatformPump();
     const std::filesystem::path data = engine::Paths::DefaultStreamingAssetsPath();
