@@ -133,6 +133,7 @@ void Runtime::Tick(float realDeltaTime) {
 
 void Runtime::QueueStart(Component& c) {
   ++pendingStarts_;
+  onlyWaitingLeft_ = false;
   c.pendingIndex_ = pendingStartList_.size();
   pendingStartList_.push_back(&c);
   // Woken by a Start: it still starts in this pass if it comes later in scene order.
@@ -151,9 +152,13 @@ void Runtime::RunStarts() {
     pendingStartList_.clear();
     return;
   }
+  if (onlyWaitingLeft_ && passActivityVersion_ == activityVersion_) return;
   // The pass walks the waiting components in scene order. Components added during a Start
   // begin in the next frame's pass.
   ComponentsInOrder();
+  // Anything queued or any activity changed during the pass makes the next pass run.
+  onlyWaitingLeft_ = true;
+  passActivityVersion_ = activityVersion_;
   std::vector<Component*> pass = std::exchange(pendingStartList_, {});
   std::erase(pass, nullptr);
   const auto byOrder = [](const Component* a, const Component* b) { return a->orderIndex_ < b->orderIndex_; };
