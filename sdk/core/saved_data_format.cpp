@@ -276,6 +276,83 @@ std::string SavedData::AddPadding(std::string fileData) {
   return fileData;
 }
 
+namespace {
+
+// Reads the fixed layout BuildFileText writes, accepting only what is certainly valid JSON of the
+// right shape; false says "not sure", never "invalid".
+class LayoutCheck {
+ public:
+  explicit LayoutCheck(std::string_view text) : text_(text) {}
+
+  bool Run() {
+    if (!Skip("{\n\t\"pairs\":[")) return false;
+    if (!Skip("\n\t]\n}")) {
+      do {
+        if (!Skip("\n\t\t{\n\t\t\t\"k\":\"") || !String() || !Skip(",\n\t\t\t\"v\":\"") || !String() ||
+            !Skip("\n\t\t}"))
+          return false;
+      } while (Skip(","));
+      if (!Skip("\n\t]\n}")) return false;
+    }
+    for (; at_ < text_.size(); ++at_)
+      if (text_[at_] != ' ' && text_[at_] != '\n' && text_[at_] != '\t' && text_[at_] != '\r') return false;
+    return true;
+  }
+
+ private:
+  bool Skip(std::string_view literal) {
+    if (text_.substr(at_, literal.size()) != literal) return false;
+    at_ += literal.size();
+    return true;
+  }
+
+  // The rest of a string whose opening quote is read, and its closing quote.
+  bool String() {
+    while (at_ < text_.size()) {
+      const auto c = static_cast<unsigned char>(text_[at_]);
+      if (c == '"') {
+        ++at_;
+        return true;
+      }
+      if (c < 0x20) return false;
+      if (c >= 0x80) {
+        const std::size_t length = Utf8SequenceLength(text_, at_);
+        if (length == 0) return false;
+        at_ += length;
+      } else if (c == '\\') {
+        if (!Escape()) return false;
+      } else {
+        ++at_;
+      }
+    }
+    return false;
+  }
+
+  // The escapes the writer makes; \u only below 0x80, so no surrogate needs a partner.
+  bool Escape() {
+    if (at_ + 1 >= text_.size()) return false;
+    const char e = text_[at_ + 1];
+    if (e == '"' || e == '\\' || e == '/' || e == 'b' || e == 'f' || e == 'n' || e == 'r' || e == 't') {
+      at_ += 2;
+      return true;
+    }
+    if (e != 'u' || at_ + 6 > text_.size() || text_[at_ + 2] != '0' || text_[at_ + 3] != '0') return false;
+    const auto hex = [](char h) { return (h >= '0' && h <= '9') || (h >= 'a' && h <= 'f') || (h >= 'A' && h <= 'F'); };
+    if (text_[at_ + 4] > '7' || !hex(text_[at_ + 4]) || !hex(text_[at_ + 5])) return false;
+    at_ += 6;
+    return true;
+  }
+
+  std::string_view text_;
+  std::size_t at_ = 0;
+};
+
+}  // namespace
+
+bool SavedData::IsValidSavedData(std::string_view text, std::string* error) {
+  return LayoutCheck(text).Run() || ParseSavedData(text, error).has_value();
+}
+
 std::optional<SavedDataParserPairs> SavedData::ParseSavedData(std::string_view text, std::string* error) {
   // The padding is JSON white space; trimming it first spares the parser most of a small file.
   while (!text.empty() && (text.back() == ' ' || text.back() == '\n' || text.back() == '\t' || text.back() == '\r')) {
