@@ -78,7 +78,9 @@ bool LayoutSnapshot::ReadTree(const Canvas& root, Sink& sink) {
     const Rect r = parent->rect();
     sink(r.x), sink(r.y), sink(r.width), sink(r.height);
   }
-  std::vector<GameObject*> stack{root.gameObject()};
+  // Reused: this runs for every shown canvas every frame, on the main thread only.
+  static std::vector<GameObject*> stack;
+  stack.assign(1, root.gameObject());
   while (!stack.empty()) {
     GameObject* o = stack.back();
     stack.pop_back();

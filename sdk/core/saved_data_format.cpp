@@ -1,6 +1,7 @@
 // The saved-data file's text: writing it from the map and reading it back into records.
 
 #include <algorithm>
+#include <array>
 #include <exception>
 #include <nlohmann/json.hpp>
 #include <utility>
@@ -41,12 +42,19 @@ std::size_t Utf8SequenceLength(std::string_view text, std::size_t i) {
   return length;
 }
 
+// Bytes a JSON string holds as they are: printable ASCII but the quote and the backslash.
+constexpr std::array<bool, 256> kPlain = [] {
+  std::array<bool, 256> plain{};
+  for (int c = 0x20; c < 0x80; ++c) plain[static_cast<std::size_t>(c)] = c != '"' && c != '\\';
+  return plain;
+}();
+
 // Appends `text` as the inside of a JSON string, so that any text reads back as itself. Bytes
 // that are not UTF-8 become U+FFFD; the result is true when there were none.
 bool AppendJsonString(std::string& out, std::string_view text) {
   static constexpr char kHex[] = "0123456789abcdef";
   bool clean = true;
-  auto plain = [](unsigned char c) { return c >= 0x20 && c < 0x80 && c != '"' && c != '\\'; };
+  const auto plain = [](unsigned char c) { return kPlain[c]; };
   for (std::size_t i = 0; i < text.size();) {
     std::size_t run = i;
     while (run < text.size() && plain(static_cast<unsigned char>(text[run]))) ++run;
@@ -249,7 +257,12 @@ std::string DescribePosition(std::string_view text, std::size_t position) {
 }  // namespace
 
 std::string SavedData::BuildFileText(const InsertionOrderedMap& pairs) {
-  std::string text = "{\n\t\"pairs\":[";
+  // Sized once: growing a large text step by step copies it over and over.
+  std::size_t size = 32;
+  for (const auto& [key, value] : pairs) size += key.size() + value.size() + 32;
+  std::string text;
+  text.reserve(std::max<std::size_t>(size, PADDED_FILE_SIZE));
+  text = "{\n\t\"pairs\":[";
   bool first = true;
   for (const auto& [key, value] : pairs) {
     if (!first) text += ",";
@@ -310,6 +323,10 @@ class LayoutCheck {
   bool String() {
     while (at_ < text_.size()) {
       const auto c = static_cast<unsigned char>(text_[at_]);
+      if (kPlain[c]) {
+        ++at_;
+        continue;
+      }
       if (c == '"') {
         ++at_;
         return true;
