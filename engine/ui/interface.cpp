@@ -73,22 +73,27 @@ bool StartsOwnBatch(const GameObject& o) {
 struct Visit {
   GameObject& object;
   RectTransform* rect;
+  const Rect& box;  // rect's rectangle (empty without one)
   const Affine2& toScreen;
   const GroupState& groups;
   const std::optional<ScreenBox>& clip;
   int sortingOrder;
 };
+// Each element's rectangle is handed to its children (as in the layout pass), so none is worked
+// out again from the root.
 template <class Visitor>
 void VisitTree(GameObject& o, const Affine2& toScreen, const GroupState& groups, const std::optional<ScreenBox>& clip,
-               int order, const Visitor& f) {
+               int order, const Visitor& f, const std::optional<Rect>& own) {
   RectTransform* rt = o.GetComponent<RectTransform>();
-  f(Visit{o, rt, toScreen, groups, clip, order});
-  const std::optional<ScreenBox> inner =
-      rt && HasEnabled(o, IsMask) ? Intersect(clip, BoxOf(toScreen, rt->rect())) : clip;
+  f(Visit{o, rt, own ? *own : Rect{}, toScreen, groups, clip, order});
+  const std::optional<ScreenBox> inner = rt && HasEnabled(o, IsMask) ? Intersect(clip, BoxOf(toScreen, *own)) : clip;
   for (GameObject* child : o.transform().children()) {
     if (!child->activeSelf() || StartsOwnBatch(*child)) continue;
     if (const auto* canvas = child->GetComponent<Canvas>(); canvas && !canvas->enabled()) continue;
-    VisitTree(*child, toScreen * Affine2::Local(child->transform()), groups.Under(*child), inner, order, f);
+    const RectTransform* childRect = child->GetComponent<RectTransform>();
+    const std::optional<Rect> childBox =
+        childRect ? std::optional<Rect>(childRect->RectWithin(own ? &*own : nullptr)) : std::nullopt;
+    VisitTree(*child, toScreen * Affine2::Local(child->transform()), groups.Under(*child), inner, order, f, childBox);
   }
 }
 
@@ -231,7 +236,9 @@ void VisitAll(const Camera* camera, const Visitor& f) {
       toScreen = rt->LocalToScreen();
     if (!toScreen) continue;
     const std::optional<ScreenBox> clip = canvas->isRootCanvas() ? std::nullopt : InheritedClip(o);
-    VisitTree(o, *toScreen, GroupStateOf(o), clip, canvas->effectiveSortingOrder(), f);
+    const auto* rootRect = o.GetComponent<RectTransform>();
+    VisitTree(o, *toScreen, GroupStateOf(o), clip, canvas->effectiveSortingOrder(), f,
+              rootRect ? std::optional<Rect>(rootRect->rect()) : std::nullopt);
   }
 }
 
@@ -286,7 +293,7 @@ void RaycastInterface(Vec2 screenPoint, std::vector<RaycastResult>& out) {
     if (!v.rect || !v.groups.blocksRaycasts || !HasEnabled(v.object, IsRaycastTarget)) return;
     if (v.clip && !v.clip->Contains(screenPoint)) return;
     const auto inverse = v.toScreen.Inverse();
-    if (!inverse || !v.rect->rect().Contains(inverse->Apply(screenPoint))) return;
+    if (!inverse || !v.box.Contains(inverse->Apply(screenPoint))) return;
     hits.push_back({&v.object, v.sortingOrder});
   });
   std::reverse(hits.begin(), hits.end());
@@ -301,7 +308,7 @@ void AppendInterfaceCommands(DisplayList& list, const Camera* camera) {
   const std::size_t first = list.commands.size();
   VisitAll(camera, [&](const Visit& v) {
     if (!v.rect || v.groups.alpha <= 0) return;
-    const Rect r = v.rect->rect();
+    const Rect& r = v.box;
     if (v.clip && !v.clip->Intersects(BoxOf(v.toScreen, r))) return;
     for (auto& c : v.object.components())
       if (const auto* g = As<Graphic>(c.get()); g && g->enabled())

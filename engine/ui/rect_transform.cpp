@@ -126,6 +126,11 @@ Rect RectTransform::ApplyWithin(const Rect* parent) {
   return RectFor(size, nullptr);
 }
 
+Rect RectTransform::RectWithin(const Rect* parent) const {
+  if (const Canvas* overlay = OverlayRootOn(*gameObject())) return RectFor({}, overlay);
+  return RectFor(parent ? parent->size() : Vec2{}, nullptr);
+}
+
 Vec2 RectTransform::anchoredPosition() const {
   if (!written_) return anchoredPosition_;
   return anchoredPosition_ + (XY(transform().localPosition) - *written_);

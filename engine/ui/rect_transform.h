@@ -92,6 +92,8 @@ class RectTransform : public Component {
   // Apply and rect() for a pass that walks from the root down and already knows the rectangle
   // of this element's parent (null when it has none): no walk up the tree.
   Rect ApplyWithin(const Rect* parent);
+  // rect() for a walk that knows the parent's rectangle (null when the parent has none).
+  Rect RectWithin(const Rect* parent) const;
 
   // Everything of the element's own that placing it reads, for telling whether a layout pass
   // would change anything.
