@@ -46,12 +46,14 @@ class RenderSystem : public RuntimeSystem {
 
   void RefreshHierarchyRanks();
 
-  void SortKeys();
+  // Sorts keys_, whose first `settled` keys come in last frame's order.
+  void SortKeys(std::size_t settled);
 
   std::vector<Renderer*> renderers_;
-  // The renderers in last frame's drawing order (null where one left), new ones at the end.
-  // Drawing orders change little between frames, so sorting from it moves few keys.
+  // The renderers in last frame's drawing order (null where one left). Drawing orders change
+  // little between frames, so sorting from it moves few keys.
   std::vector<Renderer*> drawOrder_;
+  std::vector<Renderer*> joined_;  // renderers added since, sorted apart and merged in
   std::vector<SortKey> keys_;
   std::vector<WorldPose> poses_;         // by index into drawOrder_, read once per frame
   std::uint64_t rankedGeneration_ = 0;  // the runtime's order generation the ranks were taken from
