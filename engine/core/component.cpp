@@ -19,6 +19,7 @@ bool Component::isActiveAndEnabled() const { return enabled_ && gameObject_ && g
 void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;
+  if (Runtime::HasCurrent()) Runtime::Current().ActivityChanged();
   if (!gameObject_ || !gameObject_->activeInHierarchy() || !awoken_) return;
   auto& runtime = Runtime::Current();
   if (enabled) {

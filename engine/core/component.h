@@ -97,12 +97,19 @@ class Component : public Object {
 // for its class.
 template <class T>
 bool IsA(const Component& c) {
-  std::int8_t& cell = component_types::Cell(c.classId(), component_types::QueryId<T>());
+  const int classId = c.classId(), queryId = component_types::QueryId<T>();
+  std::int8_t& cell = component_types::Cell(classId, queryId);
   if (cell < 0) {
     if constexpr (std::is_base_of_v<T, Component>) {
       cell = 1;  // every component is one of its own bases
     } else {
-      cell = dynamic_cast<const T*>(&c) != nullptr ? 1 : 0;
+      const T* found = dynamic_cast<const T*>(&c);
+      if constexpr (!std::is_base_of_v<Component, T>) {
+        if (found)
+          component_types::Offset(classId, queryId) =
+              reinterpret_cast<const char*>(found) - reinterpret_cast<const char*>(&c);
+      }
+      cell = found ? 1 : 0;
     }
   }
   return cell == 1;
@@ -115,7 +122,9 @@ T* As(Component* c) {
   if constexpr (std::is_base_of_v<Component, T>) {
     return static_cast<T*>(c);
   } else {
-    return dynamic_cast<T*>(c);  // an interface beside Component: a cross-cast
+    // An interface beside Component: the cross-cast's offset, found once for the class.
+    return reinterpret_cast<T*>(reinterpret_cast<char*>(c) +
+                                component_types::Offset(c->classId(), component_types::QueryId<T>()));
   }
 }
 template <class T>

@@ -9,8 +9,7 @@ namespace {
 
 struct Table {
   std::unordered_map<std::type_index, int> classes;
-  std::vector<std::vector<std::int8_t>> cells;  // [class][query]
-  std::vector<std::uint8_t> unusedHooks;        // [class], Hook bits
+  std::vector<std::uint8_t> unusedHooks;  // [class], Hook bits
   int queries = 0;
   std::uint64_t unusedGeneration = 0;
 };
@@ -26,7 +25,8 @@ int ClassId(const std::type_info& type) {
   Table& t = table();
   auto [it, added] = t.classes.try_emplace(std::type_index(type), static_cast<int>(t.classes.size()));
   if (added) {
-    t.cells.emplace_back(static_cast<std::size_t>(t.queries), std::int8_t{-1});
+    detail::cells.emplace_back(static_cast<std::size_t>(t.queries), std::int8_t{-1});
+    detail::offsets.emplace_back(static_cast<std::size_t>(t.queries), std::ptrdiff_t{0});
     t.unusedHooks.push_back(0);
   }
   return it->second;
@@ -34,9 +34,11 @@ int ClassId(const std::type_info& type) {
 
 int NewQueryId() { return table().queries++; }
 
-std::int8_t& Cell(int classId, int queryId) {
-  auto& row = table().cells[static_cast<std::size_t>(classId)];
-  if (static_cast<std::size_t>(queryId) >= row.size()) row.resize(static_cast<std::size_t>(queryId) + 1, -1);
+std::int8_t& detail::GrowRow(int classId, int queryId) {
+  const auto size = static_cast<std::size_t>(queryId) + 1;
+  detail::offsets[static_cast<std::size_t>(classId)].resize(size, 0);
+  auto& row = detail::cells[static_cast<std::size_t>(classId)];
+  row.resize(size, -1);
   return row[static_cast<std::size_t>(queryId)];
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <type_traits>
 #include <typeinfo>
+#include <vector>
 
 namespace engine {
 
@@ -19,8 +21,26 @@ namespace component_types {
 int ClassId(const std::type_info& type);
 // A fresh column; QueryId<T> keeps one per type.
 int NewQueryId();
+namespace detail {
+// [class][query]; constant-initialised, so classes registered during static initialisation find
+// it ready. Inline because every GetComponent asks it once per component.
+inline std::vector<std::vector<std::int8_t>> cells;
+// [class][query]: for a type beside Component (an interface), how far its part of the object
+// is from the Component part, valid where the cell is 1. The most derived class fixes the layout.
+inline std::vector<std::vector<std::ptrdiff_t>> offsets;
+std::int8_t& GrowRow(int classId, int queryId);
+}  // namespace detail
+
 // -1 while unknown, else 0 or 1.
-std::int8_t& Cell(int classId, int queryId);
+inline std::int8_t& Cell(int classId, int queryId) {
+  auto& row = detail::cells[static_cast<std::size_t>(classId)];
+  if (static_cast<std::size_t>(queryId) >= row.size()) return detail::GrowRow(classId, queryId);
+  return row[static_cast<std::size_t>(queryId)];
+}
+// Only for a filled cell of 1 (Cell grows both tables together).
+inline std::ptrdiff_t& Offset(int classId, int queryId) {
+  return detail::offsets[static_cast<std::size_t>(classId)][static_cast<std::size_t>(queryId)];
+}
 
 template <class T>
 int QueryId() {

@@ -134,6 +134,7 @@ void GameObject::SetActive(bool active) {
 void GameObject::UpdateActiveInHierarchy(bool parentActive) {
   const bool now = activeSelf_ && parentActive;
   if (now == activeInHierarchy_) return;
+  if (Runtime::HasCurrent()) Runtime::Current().ActivityChanged();
   // Flip the whole subtree first so hooks see a consistent hierarchy, then run them.
   std::vector<GameObject*> stack{this};
   while (!stack.empty()) {

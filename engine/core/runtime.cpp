@@ -133,6 +133,7 @@ void Runtime::Tick(float realDeltaTime) {
 
 void Runtime::QueueStart(Component& c) {
   ++pendingStarts_;
+  onlyWaitingLeft_ = false;
   c.pendingIndex_ = pendingStartList_.size();
   pendingStartList_.push_back(&c);
   // Woken by a Start: it still starts in this pass if it comes later in scene order.
@@ -151,38 +152,66 @@ void Runtime::RunStarts() {
     pendingStartList_.clear();
     return;
   }
+  if (onlyWaitingLeft_ && passActivityVersion_ == activityVersion_) return;
   // The pass walks the waiting components in scene order. Components added during a Start
   // begin in the next frame's pass.
-  ComponentsInOrder();
+  // Anything queued or any activity changed during the pass makes the next pass run.
+  onlyWaitingLeft_ = true;
+  passActivityVersion_ = activityVersion_;
   std::vector<Component*> pass = std::exchange(pendingStartList_, {});
   std::erase(pass, nullptr);
+  const auto canStart = [](const Component* c) { return c->awoken_ && !c->destroyPending_ && c->isActiveAndEnabled(); };
+  // Those that cannot start keep waiting, in any order (each pass sorts again), so a long list of
+  // disabled components costs a look each, not a sort.
+  const auto wait = [this](Component* c) {
+    c->pendingIndex_ = pendingStartList_.size();
+    pendingStartList_.push_back(c);
+  };
+  std::erase_if(pass, [&](Component* c) {
+    c->pendingIndex_ = std::size_t(-1);
+    if (c->started_) return true;
+    if (canStart(c)) return false;
+    wait(c);
+    return true;
+  });
+  if (pass.empty()) return;
+  ComponentsInOrder();
   const auto byOrder = [](const Component* a, const Component* b) { return a->orderIndex_ < b->orderIndex_; };
   std::sort(pass.begin(), pass.end(), byOrder);
-  for (Component* c : pass) c->pendingIndex_ = std::size_t(-1);
+  // Joins the pass after `c`: what a Start woke or enabled that comes later in scene order.
+  const auto joinAfter = [&](std::size_t i, Component* w) {
+    pendingStartList_[w->pendingIndex_] = nullptr;
+    w->pendingIndex_ = std::size_t(-1);
+    pass.insert(std::upper_bound(pass.begin() + static_cast<std::ptrdiff_t>(i) + 1, pass.end(), w, byOrder), w);
+  };
   inStartPass_ = true;
   passFirstNewId_ = Object::NextInstanceId();
+  std::uint64_t seenActivity = activityVersion_;
   for (std::size_t i = 0; i < pass.size(); ++i) {
     Component* c = pass[i];
     if (c->started_) continue;
-    if (!c->awoken_ || c->destroyPending_ || !c->isActiveAndEnabled()) {
-      // Waits for a later pass (an inactive or disabled component keeps its turn).
-      c->pendingIndex_ = pendingStartList_.size();
-      pendingStartList_.push_back(c);
+    if (!canStart(c)) {
+      wait(c);  // an inactive or disabled component keeps its turn
       continue;
     }
     c->started_ = true;
     --pendingStarts_;
     Guarded(*c, "Start", [&] { c->Start(); });
-    if (wokenInPass_.empty()) continue;
+    if (wokenInPass_.empty() && seenActivity == activityVersion_) continue;
     ComponentsInOrder();
     for (Component* w : std::exchange(wokenInPass_, {})) {
       if (w->orderIndex_ <= c->orderIndex_ || w->pendingIndex_ >= pendingStartList_.size() ||
           pendingStartList_[w->pendingIndex_] != w)
         continue;
-      pendingStartList_[w->pendingIndex_] = nullptr;
-      w->pendingIndex_ = std::size_t(-1);
-      pass.insert(std::upper_bound(pass.begin() + static_cast<std::ptrdiff_t>(i) + 1, pass.end(), w, byOrder), w);
+      joinAfter(i, w);
     }
+    if (seenActivity == activityVersion_) continue;
+    seenActivity = activityVersion_;
+    // A waiting component this Start enabled starts in this pass when it comes later; one made
+    // during the pass waits for the next.
+    for (Component* w : std::vector<Component*>(pendingStartList_))
+      if (w && !w->started_ && w->GetInstanceID() < passFirstNewId_ && canStart(w) && w->orderIndex_ > c->orderIndex_)
+        joinAfter(i, w);
   }
   inStartPass_ = false;
   wokenInPass_.clear();

@@ -96,6 +96,8 @@ class Runtime {
   // Grows with every change of the hierarchy or of an object's components, without rebuilding
   // anything: caches of parents and roots compare it.
   std::uint64_t hierarchyVersion() const { return hierarchyVersion_; }
+  // A component was enabled or disabled, or an object's activity in the hierarchy flipped.
+  void ActivityChanged() { ++activityVersion_; }
   void ComponentAdded(Component& component);
   void ObjectCreated(GameObject& object);
   void ActivateComponents(GameObject& root);
@@ -142,6 +144,11 @@ class Runtime {
   bool inStartPass_ = false;
   int passFirstNewId_ = 0;
   std::vector<Component*> wokenInPass_;
+  // After a pass, every component left waiting waits for its activity (or its Awake); until a
+  // component is queued or an activity changes, the next pass would start none of them.
+  bool onlyWaitingLeft_ = false;
+  std::uint64_t activityVersion_ = 0;
+  std::uint64_t passActivityVersion_ = 0;
   bool orderDirty_ = true;
   std::uint64_t hierarchyVersion_ = 1;
   int pendingStarts_ = 0;

@@ -148,6 +148,13 @@ bool Files::Replace(const fs::path& source, const fs::path& destination, const f
   return true;
 }
 
+bool Files::AppendDurable(const fs::path& path, std::string_view content) {
+  FileDescriptor fd(::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC));
+  if (!fd.valid()) return false;
+  const bool written = WriteAll(fd.get(), content) && ::fsync(fd.get()) == 0;
+  return fd.Close() && written;
+}
+
 bool Files::Copy(const fs::path& from, const fs::path& to) {
   std::optional<std::string> content = ReadText(from);
   return content && WriteAtomic(to, *content);

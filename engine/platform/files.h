@@ -40,6 +40,10 @@ class Files {
   static bool Replace(const std::filesystem::path& source, const std::filesystem::path& destination,
                       const std::filesystem::path& backup = {});
 
+  // Adds `content` at the end of an existing file and flushes it to disk. A failure can leave
+  // part of it written.
+  static bool AppendDurable(const std::filesystem::path& path, std::string_view content);
+
   // Copies a file's content to `to` with WriteAtomic.
   static bool Copy(const std::filesystem::path& from, const std::filesystem::path& to);
 

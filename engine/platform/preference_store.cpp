@@ -6,11 +6,14 @@
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <set>
+#include <string_view>
 #include <system_error>
 
 #include "engine/core/number_text.h"
 #include "engine/platform/files.h"
 #include "engine/platform/paths.h"
+#include "engine/platform/preference_journal.h"
 #include "engine/core/log.h"
 
 namespace engine {
@@ -25,6 +28,12 @@ struct PreferenceState {
   std::map<std::string, std::string> values;
   bool loaded = false;
   bool dirty = false;
+  // Keys set or deleted since the disk last matched the values; with a journal that extends the
+  // file, a save appends just these.
+  std::set<std::string> changed;
+  bool journalOpen = false;          // the journal on disk extends the file as it is now
+  std::size_t fileBytes = 0;         // the file's size when last read or written
+  std::size_t journalBytes = 0;      // the journal's size, to know when to fold it into the file
 };
 
 PreferenceState& State() {
@@ -57,7 +66,12 @@ void LoadLocked(PreferenceState& state) {
   state.file = ChosenFile(state);
   state.loaded = true;
   state.dirty = false;
+  state.changed.clear();
+  state.journalOpen = false;
+  state.fileBytes = state.journalBytes = 0;
+  const fs::path journal = PreferenceJournal::PathBeside(state.file);
   Files::RemoveInterruptedWrites(state.file);
+  Files::RemoveInterruptedWrites(journal);
   std::optional<std::string> text = Files::ReadText(state.file);
   if (!text) return;
   try {
@@ -65,6 +79,17 @@ void LoadLocked(PreferenceState& state) {
   } catch (const std::exception& error) {
     state.values.clear();
     Log::Warning("Preference file " + state.file.string() + ": " + error.what());
+    return;
+  }
+  state.fileBytes = text->size();
+  // A journal written for another file (an older build rewrote it, or a save died between the
+  // two writes of a compaction) is ignored: the file alone is then the whole truth.
+  if (std::optional<std::string> changes = Files::ReadText(journal)) {
+    const PreferenceJournal::Replay replay = PreferenceJournal::Apply(*changes, *text, state.values);
+    state.journalOpen = replay.extendsFile && replay.intact;
+    state.journalBytes = changes->size();
+    if (replay.extendsFile && !replay.intact)
+      Log::Warning("Preference journal " + journal.string() + " ends in a cut-off record; it is rewritten");
   }
 }
 
@@ -121,6 +146,7 @@ void PreferenceStore::SetString(const std::string& key, const std::string& value
     if (!inserted && slot->second == value) return;
     slot->second = value;
     state.dirty = true;
+    state.changed.insert(key);
   });
 }
 
@@ -138,40 +164,24 @@ std::map<std::string, std::string> PreferenceStore::All() {
 
 void PreferenceStore::DeleteKey(const std::string& key) {
   WithLoaded([&](PreferenceState& state) {
-    if (state.values.erase(key) > 0) state.dirty = true;
+    if (state.values.erase(key) == 0) return;
+    state.dirty = true;
+    state.changed.insert(key);
   });
 }
 
 void PreferenceStore::DeleteAll() {
   WithLoaded([&](PreferenceState& state) {
-    if (!state.values.empty()) state.dirty = true;
+    if (state.values.empty()) return;
     state.values.clear();
+    state.dirty = true;
+    state.journalOpen = false;  // one empty file says it more briefly than a record per key
   });
 }
-
-namespace {
-
-// A JSON string as the library writes it. Plain printable ASCII, what nearly every key and value
-// is, needs no escaping and skips the library's serializer and its copy of the text.
-void AppendJsonString(std::string& out, const std::string& text) {
-  const bool plain = std::all_of(text.begin(), text.end(), [](char ch) {
-    const auto c = static_cast<unsigned char>(ch);
-    return c >= 0x20 && c < 0x7f && c != '"' && c != '\\';
-  });
-  if (!plain) {
-    // Text that is not valid UTF-8 is written with replacement characters rather than refused.
-    out += nlohmann::json(text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-    return;
-  }
-  out.push_back('"');
-  out += text;
-  out.push_back('"');
-}
-
-}  // namespace
 
 // The same bytes as the library's dump with an indent of one tab, without building a document.
 std::string PreferenceStore::Encode(const std::map<std::string, std::string>& values) {
+  using PreferenceJournal::AppendJsonString;
   std::string text;
   if (values.empty()) return "{}\n";
   std::size_t size = 4;
@@ -191,23 +201,61 @@ std::string PreferenceStore::Encode(const std::map<std::string, std::string>& va
   return text;
 }
 
-bool PreferenceStore::Save() {
-  PreferenceState& state = State();
-  std::lock_guard lock(state.mutex);
-  if (!state.loaded || !state.dirty) return true;
+namespace {
+
+// Appends the changed keys to the journal; false when it must be written afresh instead.
+bool AppendChanges(PreferenceState& state) {
+  if (!state.journalOpen || state.journalBytes > state.fileBytes + PreferenceJournal::kSlackBytes) return false;
+  std::string records;
+  for (const std::string& key : state.changed) {
+    const auto found = state.values.find(key);
+    PreferenceJournal::AppendRecord(records, key, found == state.values.end() ? nullptr : &found->second);
+  }
+  if (!Files::AppendDurable(PreferenceJournal::PathBeside(state.file), records)) {
+    // A partial record reads as cut off and is skipped; the next save starts a fresh journal.
+    state.journalOpen = false;
+    return false;
+  }
+  state.journalBytes += records.size();
+  return true;
+}
+
+// The whole store as the file, then an empty journal that extends it. Dying between the two
+// leaves the old journal, which names the old file and is ignored.
+bool Compact(PreferenceState& state) {
   std::string text;
   try {
-    text = Encode(state.values);
+    text = PreferenceStore::Encode(state.values);
   } catch (const std::exception& error) {
     Log::Warning(std::string("Could not encode preferences: ") + error.what());
     return false;
   }
   Files::CreateDirectories(state.file.parent_path());
+  state.journalOpen = false;
   if (!Files::WriteAtomic(state.file, text)) {
     Log::Warning("Could not write preferences to " + state.file.string());
     return false;
   }
+  state.fileBytes = text.size();
+  const std::string header = PreferenceJournal::Header(text);
+  // The file is complete without it; a journal that could not be started means the next save
+  // writes the file again.
+  if (Files::WriteAtomic(PreferenceJournal::PathBeside(state.file), header)) {
+    state.journalOpen = true;
+    state.journalBytes = header.size();
+  }
+  return true;
+}
+
+}  // namespace
+
+bool PreferenceStore::Save() {
+  PreferenceState& state = State();
+  std::lock_guard lock(state.mutex);
+  if (!state.loaded || !state.dirty) return true;
+  if (!AppendChanges(state) && !Compact(state)) return false;
   state.dirty = false;
+  state.changed.clear();
   return true;
 }
 
@@ -224,6 +272,8 @@ void PreferenceStore::SetFolder(fs::path folder) {
   state.values.clear();
   state.loaded = false;
   state.dirty = false;
+  state.changed.clear();
+  state.journalOpen = false;
 }
 
 fs::path PreferenceStore::FilePath() {
@@ -240,6 +290,8 @@ void PreferenceStore::Reset() {
   state.values.clear();
   state.loaded = false;
   state.dirty = false;
+  state.changed.clear();
+  state.journalOpen = false;
 }
 
 }  // namespace engine

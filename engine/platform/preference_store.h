@@ -7,9 +7,11 @@
 namespace engine {
 
 // The app's small persistent string key-value store. Integers and floats are kept as their text.
-// Values live in memory and reach the disk only through Save (one atomic write of the whole
-// store as a JSON object). The file is read on first use; a missing, unreadable or corrupt file
-// gives an empty store. Loading also removes what saves killed before their rename left beside it. Class-level state, meant for the main thread (calls are serialised).
+// Values live in memory and reach the disk only through Save: the keys changed since the last
+// save are appended to a journal beside the file, and the whole store is written atomically as a
+// JSON object when there is no journal for the file yet or it has grown past the file's size
+// (engine/platform/preference_journal.h). The file is read on first use; a missing, unreadable or
+// corrupt file gives an empty store. Loading also removes what saves killed before their rename left beside it. Class-level state, meant for the main thread (calls are serialised).
 class PreferenceStore {
  public:
   static constexpr const char* kFileName = "preferences.json";

@@ -43,6 +43,8 @@ void RenderSystem::Add(Renderer& renderer) {
   renderer.system_ = this;
   renderer.listIndex_ = static_cast<int>(renderers_.size());
   renderers_.push_back(&renderer);
+  renderer.drawSlot_ = -1;
+  joined_.push_back(&renderer);
   if (renderer.hierarchyRank_ < 0) ranksStale_ = true;
 }
 
@@ -53,8 +55,13 @@ void RenderSystem::Remove(Renderer& renderer) {
   renderers_[renderer.listIndex_] = last;
   last->listIndex_ = renderer.listIndex_;
   renderers_.pop_back();
+  if (renderer.drawSlot_ >= 0)
+    drawOrder_[static_cast<std::size_t>(renderer.drawSlot_)] = nullptr;
+  else
+    std::erase(joined_, &renderer);
   renderer.system_ = nullptr;
   renderer.listIndex_ = -1;
+  renderer.drawSlot_ = -1;
 }
 
 void RenderSystem::RefreshHierarchyRanks() {
@@ -74,22 +81,55 @@ void RenderSystem::RefreshHierarchyRanks() {
 void RenderSystem::DrawWorld(const Camera& camera, int width, int height, DrawCommandSink& sink) {
   if (renderers_.empty()) return;
   RefreshHierarchyRanks();
+  std::erase(drawOrder_, nullptr);
+  const std::size_t settled = drawOrder_.size();
+  drawOrder_.insert(drawOrder_.end(), joined_.begin(), joined_.end());
+  joined_.clear();
   keys_.clear();
   poses_.clear();
-  for (std::size_t i = 0; i < renderers_.size(); ++i) {
-    const Renderer& r = *renderers_[i];
+  for (std::size_t i = 0; i < drawOrder_.size(); ++i) {
+    const Renderer& r = *drawOrder_[i];
     const WorldPose& pose = poses_.emplace_back(WorldPose::Of(r.transform()));
     keys_.push_back({SortKey::Major(SortingLayer::Rank(r.sortingLayerName), r.sortingOrder),
                      SortKey::Minor(pose.position.z, r.hierarchyRank_), static_cast<std::uint32_t>(i)});
   }
-  std::sort(keys_.begin(), keys_.end(), [](const SortKey& a, const SortKey& b) {
-    return a.major != b.major ? a.major < b.major : a.minor < b.minor;
-  });
+  SortKeys(settled);
   const ScreenProjection projection = camera.Projection(width, height);
   for (const SortKey& key : keys_) {
     const RenderContext context{projection, poses_[key.index], static_cast<float>(width), static_cast<float>(height)};
-    renderers_[key.index]->Draw(context, sink);
+    drawOrder_[key.index]->Draw(context, sink);
   }
+  // This frame's order is where the next frame's sort starts.
+  std::vector<Renderer*> sorted(keys_.size());
+  for (std::size_t i = 0; i < keys_.size(); ++i) {
+    sorted[i] = drawOrder_[keys_[i].index];
+    sorted[i]->drawSlot_ = static_cast<int>(i);
+  }
+  drawOrder_ = std::move(sorted);
+}
+
+void RenderSystem::SortKeys(std::size_t settled) {
+  // Ranks are unique, so the order is total and every sort gives the same one.
+  const auto before = [](const SortKey& a, const SortKey& b) {
+    return a.major != b.major ? a.major < b.major : a.minor < b.minor;
+  };
+  const auto middle = keys_.begin() + static_cast<std::ptrdiff_t>(settled);
+  // Insertion from last frame's order costs a move per step a key travels; past a budget of a
+  // few moves per key the order has changed too much and a full sort is cheaper.
+  std::size_t budget = 4 * settled + 64;
+  for (std::size_t i = 1; i < settled && budget > 0; ++i) {
+    const SortKey key = keys_[i];
+    std::size_t j = i;
+    for (; j > 0 && before(key, keys_[j - 1]); --j) {
+      keys_[j] = keys_[j - 1];
+      if (--budget == 0) break;
+    }
+    keys_[j] = key;
+  }
+  if (budget == 0) std::sort(keys_.begin(), middle, before);
+  // The renderers that joined since the last frame: few, sorted on their own and merged in.
+  std::sort(middle, keys_.end(), before);
+  std::inplace_merge(keys_.begin(), middle, keys_.end(), before);
 }
 
 std::uint64_t RenderSystem::SortKey::Major(int layer, std::int32_t order) {

@@ -34,7 +34,7 @@ class RenderSystem : public RuntimeSystem {
   void DrawWorld(const Camera& camera, int width, int height, DrawCommandSink& sink);
 
  private:
-  // The drawing order of renderers_[index], packed so that sorting compares two integers.
+  // The drawing order of drawOrder_[index], packed so that sorting compares two integers.
   struct SortKey {
     std::uint64_t major;  // layer, then order
     std::uint64_t minor;  // depth (farther first), then hierarchy rank
@@ -46,9 +46,16 @@ class RenderSystem : public RuntimeSystem {
 
   void RefreshHierarchyRanks();
 
+  // Sorts keys_, whose first `settled` keys come in last frame's order.
+  void SortKeys(std::size_t settled);
+
   std::vector<Renderer*> renderers_;
+  // The renderers in last frame's drawing order (null where one left). Drawing orders change
+  // little between frames, so sorting from it moves few keys.
+  std::vector<Renderer*> drawOrder_;
+  std::vector<Renderer*> joined_;  // renderers added since, sorted apart and merged in
   std::vector<SortKey> keys_;
-  std::vector<WorldPose> poses_;         // by index into renderers_, read once per frame
+  std::vector<WorldPose> poses_;         // by index into drawOrder_, read once per frame
   std::uint64_t rankedGeneration_ = 0;  // the runtime's order generation the ranks were taken from
   bool ranksStale_ = true;
 };

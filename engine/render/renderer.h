@@ -87,6 +87,7 @@ class Renderer : public Component {
   friend class RenderSystem;
   RenderSystem* system_ = nullptr;
   int listIndex_ = -1;
+  int drawSlot_ = -1;  // place in the render system's drawing order of the last frame
   int hierarchyRank_ = -1;
 };
 

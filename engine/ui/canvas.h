@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "engine/core/component.h"
+#include "engine/ui/layout_snapshot.h"
 #include "engine/ui/rect_transform.h"
 
 namespace engine {
@@ -51,6 +52,9 @@ class Canvas : public Component {
   // Lays out every canvas now (rectangles, layout groups, scroll clamps), for code that reads
   // sizes right after changing them.
   static void ForceUpdateCanvases();
+
+  // Kept by the layout pass for a root canvas: what its tree read after the last layout.
+  LayoutSnapshot layoutSnapshot;
 
  private:
   mutable Canvas* parentCanvas_ = nullptr;

@@ -1,7 +1,9 @@
 #include "engine/ui/interface.h"
 
 #include <algorithm>
-#include <functional>
+#include <array>
+#include <bit>
+#include <cstdint>
 #include <optional>
 
 #include "engine/core/component_registry.h"
@@ -71,23 +73,27 @@ bool StartsOwnBatch(const GameObject& o) {
 struct Visit {
   GameObject& object;
   RectTransform* rect;
+  const Rect& box;  // rect's rectangle (empty without one)
   const Affine2& toScreen;
   const GroupState& groups;
   const std::optional<ScreenBox>& clip;
   int sortingOrder;
 };
-using Visitor = std::function<void(const Visit&)>;
-
+// Each element's rectangle is handed to its children (as in the layout pass), so none is worked
+// out again from the root.
+template <class Visitor>
 void VisitTree(GameObject& o, const Affine2& toScreen, const GroupState& groups, const std::optional<ScreenBox>& clip,
-               int order, const Visitor& f) {
+               int order, const Visitor& f, const std::optional<Rect>& own) {
   RectTransform* rt = o.GetComponent<RectTransform>();
-  f(Visit{o, rt, toScreen, groups, clip, order});
-  const std::optional<ScreenBox> inner =
-      rt && HasEnabled(o, IsMask) ? Intersect(clip, BoxOf(toScreen, rt->rect())) : clip;
+  f(Visit{o, rt, own ? *own : Rect{}, toScreen, groups, clip, order});
+  const std::optional<ScreenBox> inner = rt && HasEnabled(o, IsMask) ? Intersect(clip, BoxOf(toScreen, *own)) : clip;
   for (GameObject* child : o.transform().children()) {
     if (!child->activeSelf() || StartsOwnBatch(*child)) continue;
     if (const auto* canvas = child->GetComponent<Canvas>(); canvas && !canvas->enabled()) continue;
-    VisitTree(*child, toScreen * Affine2::Local(child->transform()), groups.Under(*child), inner, order, f);
+    const RectTransform* childRect = child->GetComponent<RectTransform>();
+    const std::optional<Rect> childBox =
+        childRect ? std::optional<Rect>(childRect->RectWithin(own ? &*own : nullptr)) : std::nullopt;
+    VisitTree(*child, toScreen * Affine2::Local(child->transform()), groups.Under(*child), inner, order, f, childBox);
   }
 }
 
@@ -140,7 +146,36 @@ class CanvasOrder : public RuntimeSystem {
     return batches_;
   }
 
-  void SceneUnloading() override { version_ = 0; }
+  void SceneUnloading() override {
+    version_ = 0;
+    lastHit_.reset();
+  }
+
+  // Grows whenever a root canvas is laid out because something in it changed.
+  void NoteLayoutChange() { ++layoutChanges_; }
+
+  // The last hit test's answer, reused while nothing it read has changed: the point, the main
+  // camera, the objects (hierarchy version), every layout and what places each drawn canvas.
+  struct HitKey {
+    Vec2 point;
+    const Camera* camera = nullptr;
+    std::uint64_t hierarchyVersion = 0, layoutChanges = 0;
+    std::vector<Canvas*> batches;
+    std::vector<std::optional<Affine2>> placements;
+    std::vector<GroupState> groups;
+  };
+  HitKey KeyFor(Vec2 point) {
+    HitKey key{point, Camera::main(), Runtime::Current().hierarchyVersion(), layoutChanges_, batches(), {}, {}};
+    for (Canvas* c : key.batches) {
+      key.placements.push_back(c->isRootCanvas() ? c->CanvasToScreen(key.camera) : std::nullopt);
+      key.groups.push_back(GroupStateOf(*c->gameObject()));
+    }
+    return key;
+  }
+  const std::vector<RaycastResult>* HitsFor(const HitKey& key) const {
+    return lastHit_ && SameKey(lastHit_->key, key) ? &lastHit_->hits : nullptr;
+  }
+  void RememberHits(HitKey key, std::vector<RaycastResult> hits) { lastHit_ = {std::move(key), std::move(hits)}; }
 
  private:
   struct Batch {
@@ -149,6 +184,25 @@ class CanvasOrder : public RuntimeSystem {
     int order;
     friend bool operator==(const Batch&, const Batch&) = default;
   };
+  static bool SameKey(const HitKey& a, const HitKey& b) {
+    const auto sameMap = [](const std::optional<Affine2>& x, const std::optional<Affine2>& y) {
+      if (!x || !y) return !x && !y;
+      return std::bit_cast<std::array<std::uint32_t, 6>>(*x) == std::bit_cast<std::array<std::uint32_t, 6>>(*y);
+    };
+    const auto sameGroup = [](const GroupState& x, const GroupState& y) {
+      return x.alpha == y.alpha && x.interactable == y.interactable && x.blocksRaycasts == y.blocksRaycasts;
+    };
+    return a.point == b.point && a.camera == b.camera && a.hierarchyVersion == b.hierarchyVersion &&
+           a.layoutChanges == b.layoutChanges && a.batches == b.batches &&
+           std::equal(a.placements.begin(), a.placements.end(), b.placements.begin(), b.placements.end(), sameMap) &&
+           std::equal(a.groups.begin(), a.groups.end(), b.groups.begin(), b.groups.end(), sameGroup);
+  }
+  struct LastHit {
+    HitKey key;
+    std::vector<RaycastResult> hits;
+  };
+  std::optional<LastHit> lastHit_;
+  std::uint64_t layoutChanges_ = 0;
   std::uint64_t version_ = 0;
   std::vector<Canvas*> canvases_;
   std::vector<Batch> candidates_, sortedFrom_;
@@ -171,6 +225,7 @@ void ScaleCommands(DisplayList& list, std::size_t first) {
   }
 }
 
+template <class Visitor>
 void VisitAll(const Camera* camera, const Visitor& f) {
   for (Canvas* canvas : BatchesInDrawOrder()) {
     GameObject& o = *canvas->gameObject();
@@ -181,7 +236,9 @@ void VisitAll(const Camera* camera, const Visitor& f) {
       toScreen = rt->LocalToScreen();
     if (!toScreen) continue;
     const std::optional<ScreenBox> clip = canvas->isRootCanvas() ? std::nullopt : InheritedClip(o);
-    VisitTree(o, *toScreen, GroupStateOf(o), clip, canvas->effectiveSortingOrder(), f);
+    const auto* rootRect = o.GetComponent<RectTransform>();
+    VisitTree(o, *toScreen, GroupStateOf(o), clip, canvas->effectiveSortingOrder(), f,
+              rootRect ? std::optional<Rect>(rootRect->rect()) : std::nullopt);
   }
 }
 
@@ -207,28 +264,41 @@ void LayoutTree(GameObject& o, std::vector<ScrollRect*>& scrollRects, const Rect
 
 void UpdateInterfaceLayout() {
   std::vector<ScrollRect*> scrollRects;
-  for (Canvas* canvas : CanvasOrder::Current().canvases()) {
+  CanvasOrder& order = CanvasOrder::Current();
+  for (Canvas* canvas : order.canvases()) {
     if (!canvas->isActiveAndEnabled() || !canvas->isRootCanvas()) continue;
+    // A tree that reads as it did after its last layout would be laid out to the same places.
+    if (canvas->layoutSnapshot.Unchanged(*canvas)) continue;
+    order.NoteLayoutChange();
     FitTree(*canvas->gameObject());
     const RectTransform* parent = nullptr;
     if (const Transform* up = canvas->transform().parent()) parent = up->gameObject()->GetComponent<RectTransform>();
     const std::optional<Rect> parentRect = parent ? std::optional<Rect>(parent->rect()) : std::nullopt;
     LayoutTree(*canvas->gameObject(), scrollRects, parentRect ? &*parentRect : nullptr);
+    canvas->layoutSnapshot.Take(*canvas);
   }
   for (ScrollRect* s : scrollRects) s->ClampContent();
 }
 
 void RaycastInterface(Vec2 screenPoint, std::vector<RaycastResult>& out) {
   UpdateInterfaceLayout();
+  CanvasOrder& order = CanvasOrder::Current();
+  CanvasOrder::HitKey key = order.KeyFor(screenPoint);
+  if (const std::vector<RaycastResult>* known = order.HitsFor(key)) {
+    out.insert(out.end(), known->begin(), known->end());
+    return;
+  }
   std::vector<RaycastResult> hits;
   VisitAll(Camera::main(), [&](const Visit& v) {
     if (!v.rect || !v.groups.blocksRaycasts || !HasEnabled(v.object, IsRaycastTarget)) return;
     if (v.clip && !v.clip->Contains(screenPoint)) return;
     const auto inverse = v.toScreen.Inverse();
-    if (!inverse || !v.rect->rect().Contains(inverse->Apply(screenPoint))) return;
+    if (!inverse || !v.box.Contains(inverse->Apply(screenPoint))) return;
     hits.push_back({&v.object, v.sortingOrder});
   });
-  out.insert(out.end(), hits.rbegin(), hits.rend());
+  std::reverse(hits.begin(), hits.end());
+  out.insert(out.end(), hits.begin(), hits.end());
+  order.RememberHits(std::move(key), std::move(hits));
 }
 
 void AppendInterfaceCommands(DisplayList& list) { AppendInterfaceCommands(list, Camera::main()); }
@@ -238,7 +308,7 @@ void AppendInterfaceCommands(DisplayList& list, const Camera* camera) {
   const std::size_t first = list.commands.size();
   VisitAll(camera, [&](const Visit& v) {
     if (!v.rect || v.groups.alpha <= 0) return;
-    const Rect r = v.rect->rect();
+    const Rect& r = v.box;
     if (v.clip && !v.clip->Intersects(BoxOf(v.toScreen, r))) return;
     for (auto& c : v.object.components())
       if (const auto* g = As<Graphic>(c.get()); g && g->enabled())

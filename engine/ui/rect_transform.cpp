@@ -53,7 +53,8 @@ Affine2 Affine2::FromPoints(Vec2 origin, Vec2 unitX, Vec2 unitY) {
 
 Affine2 Affine2::Local(const Transform& t) {
   const float r = t.localEulerAngles.z * std::numbers::pi_v<float> / 180.f;
-  const float cs = std::cos(r), sn = std::sin(r);
+  // Nearly every interface element is unrotated: cos(±0) is 1 and sin(±0) is ±0, exactly.
+  const float cs = r == 0 ? 1.f : std::cos(r), sn = r == 0 ? r : std::sin(r);
   const Vec3 s = t.localScale;
   return {s.x * cs, s.x * sn, -s.y * sn, s.y * cs, t.localPosition.x, t.localPosition.y};
 }
@@ -123,6 +124,11 @@ Rect RectTransform::ApplyWithin(const Rect* parent) {
   t.localPosition = {local.x, local.y, t.localPosition.z};
   written_ = local;
   return RectFor(size, nullptr);
+}
+
+Rect RectTransform::RectWithin(const Rect* parent) const {
+  if (const Canvas* overlay = OverlayRootOn(*gameObject())) return RectFor({}, overlay);
+  return RectFor(parent ? parent->size() : Vec2{}, nullptr);
 }
 
 Vec2 RectTransform::anchoredPosition() const {

@@ -92,6 +92,17 @@ class RectTransform : public Component {
   // Apply and rect() for a pass that walks from the root down and already knows the rectangle
   // of this element's parent (null when it has none): no walk up the tree.
   Rect ApplyWithin(const Rect* parent);
+  // rect() for a walk that knows the parent's rectangle (null when the parent has none).
+  Rect RectWithin(const Rect* parent) const;
+
+  // Everything of the element's own that placing it reads, for telling whether a layout pass
+  // would change anything.
+  template <class Sink>
+  void ReadInputs(Sink& sink) const {
+    for (Vec2 v : {anchorMin_, anchorMax_, anchoredPosition_, sizeDelta_, pivot_}) sink(v.x), sink(v.y);
+    sink(written_.has_value());
+    if (written_) sink(written_->x), sink(written_->y);
+  }
 
  private:
   Rect RectFor(Vec2 parentSize, const Canvas* overlay) const;

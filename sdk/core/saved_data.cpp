@@ -331,7 +331,7 @@ bool SavedData::SaveToFile(std::string data) {
     return false;
   }
   // The file holds exactly these bytes (written in full and flushed), so they are what is checked.
-  if (std::string error; !ParseSavedData(text, &error)) {
+  if (std::string error; !IsValidSavedData(text, &error)) {
     ReportError("SavedData::IsJsonFileValid: " + error);
     return false;
   }

@@ -98,6 +98,9 @@ class SavedData {
   // Reads file text into records; pure (no state, no reports). On failure `error` gets the
   // parser's message.
   static std::optional<SavedDataParserPairs> ParseSavedData(std::string_view text, std::string* error = nullptr);
+  // Whether the text parses as saved data. Text laid out exactly as BuildFileText lays it out is
+  // checked in one pass over its bytes; anything else goes through ParseSavedData.
+  static bool IsValidSavedData(std::string_view text, std::string* error = nullptr);
   // Reports a problem to the maker's event endpoint, at most ERROR_LIMIT times per process.
   static void SendError(const std::string& message);
 

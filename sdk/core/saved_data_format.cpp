@@ -1,6 +1,7 @@
 // The saved-data file's text: writing it from the map and reading it back into records.
 
 #include <algorithm>
+#include <array>
 #include <exception>
 #include <nlohmann/json.hpp>
 #include <utility>
@@ -41,12 +42,19 @@ std::size_t Utf8SequenceLength(std::string_view text, std::size_t i) {
   return length;
 }
 
+// Bytes a JSON string holds as they are: printable ASCII but the quote and the backslash.
+constexpr std::array<bool, 256> kPlain = [] {
+  std::array<bool, 256> plain{};
+  for (int c = 0x20; c < 0x80; ++c) plain[static_cast<std::size_t>(c)] = c != '"' && c != '\\';
+  return plain;
+}();
+
 // Appends `text` as the inside of a JSON string, so that any text reads back as itself. Bytes
 // that are not UTF-8 become U+FFFD; the result is true when there were none.
 bool AppendJsonString(std::string& out, std::string_view text) {
   static constexpr char kHex[] = "0123456789abcdef";
   bool clean = true;
-  auto plain = [](unsigned char c) { return c >= 0x20 && c < 0x80 && c != '"' && c != '\\'; };
+  const auto plain = [](unsigned char c) { return kPlain[c]; };
   for (std::size_t i = 0; i < text.size();) {
     std::size_t run = i;
     while (run < text.size() && plain(static_cast<unsigned char>(text[run]))) ++run;
@@ -249,7 +257,12 @@ std::string DescribePosition(std::string_view text, std::size_t position) {
 }  // namespace
 
 std::string SavedData::BuildFileText(const InsertionOrderedMap& pairs) {
-  std::string text = "{\n\t\"pairs\":[";
+  // Sized once: growing a large text step by step copies it over and over.
+  std::size_t size = 32;
+  for (const auto& [key, value] : pairs) size += key.size() + value.size() + 32;
+  std::string text;
+  text.reserve(std::max<std::size_t>(size, PADDED_FILE_SIZE));
+  text = "{\n\t\"pairs\":[";
   bool first = true;
   for (const auto& [key, value] : pairs) {
     if (!first) text += ",";
@@ -274,6 +287,87 @@ std::string SavedData::AddPadding(std::string fileData) {
     fileData.append(PADDED_FILE_SIZE - fileData.size(), ' ');
   }
   return fileData;
+}
+
+namespace {
+
+// Reads the fixed layout BuildFileText writes, accepting only what is certainly valid JSON of the
+// right shape; false says "not sure", never "invalid".
+class LayoutCheck {
+ public:
+  explicit LayoutCheck(std::string_view text) : text_(text) {}
+
+  bool Run() {
+    if (!Skip("{\n\t\"pairs\":[")) return false;
+    if (!Skip("\n\t]\n}")) {
+      do {
+        if (!Skip("\n\t\t{\n\t\t\t\"k\":\"") || !String() || !Skip(",\n\t\t\t\"v\":\"") || !String() ||
+            !Skip("\n\t\t}"))
+          return false;
+      } while (Skip(","));
+      if (!Skip("\n\t]\n}")) return false;
+    }
+    for (; at_ < text_.size(); ++at_)
+      if (text_[at_] != ' ' && text_[at_] != '\n' && text_[at_] != '\t' && text_[at_] != '\r') return false;
+    return true;
+  }
+
+ private:
+  bool Skip(std::string_view literal) {
+    if (text_.substr(at_, literal.size()) != literal) return false;
+    at_ += literal.size();
+    return true;
+  }
+
+  // The rest of a string whose opening quote is read, and its closing quote.
+  bool String() {
+    while (at_ < text_.size()) {
+      const auto c = static_cast<unsigned char>(text_[at_]);
+      if (kPlain[c]) {
+        ++at_;
+        continue;
+      }
+      if (c == '"') {
+        ++at_;
+        return true;
+      }
+      if (c < 0x20) return false;
+      if (c >= 0x80) {
+        const std::size_t length = Utf8SequenceLength(text_, at_);
+        if (length == 0) return false;
+        at_ += length;
+      } else if (c == '\\') {
+        if (!Escape()) return false;
+      } else {
+        ++at_;
+      }
+    }
+    return false;
+  }
+
+  // The escapes the writer makes; \u only below 0x80, so no surrogate needs a partner.
+  bool Escape() {
+    if (at_ + 1 >= text_.size()) return false;
+    const char e = text_[at_ + 1];
+    if (e == '"' || e == '\\' || e == '/' || e == 'b' || e == 'f' || e == 'n' || e == 'r' || e == 't') {
+      at_ += 2;
+      return true;
+    }
+    if (e != 'u' || at_ + 6 > text_.size() || text_[at_ + 2] != '0' || text_[at_ + 3] != '0') return false;
+    const auto hex = [](char h) { return (h >= '0' && h <= '9') || (h >= 'a' && h <= 'f') || (h >= 'A' && h <= 'F'); };
+    if (text_[at_ + 4] > '7' || !hex(text_[at_ + 4]) || !hex(text_[at_ + 5])) return false;
+    at_ += 6;
+    return true;
+  }
+
+  std::string_view text_;
+  std::size_t at_ = 0;
+};
+
+}  // namespace
+
+bool SavedData::IsValidSavedData(std::string_view text, std::string* error) {
+  return LayoutCheck(text).Run() || ParseSavedData(text, error).has_value();
 }
 
 std::optional<SavedDataParserPairs> SavedData::ParseSavedData(std::string_view text, std::string* error) {

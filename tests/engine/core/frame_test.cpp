@@ -302,6 +302,40 @@ TEST_F(FrameTest, AStartThatWakesObjectsStartsOnlyThoseLaterInSceneOrderInTheSam
   EXPECT_EQ(journal, (std::vector<std::string>{"before.Start", "before.Update", "after.Update"}));
 }
 
+// Enables the components it is given from its Start.
+class Enabler : public Component {
+  RB_COMPONENT(Enabler)
+
+ public:
+  void Start() override {
+    journal.push_back("enabler.Start");
+    for (Component* c : targets) c->SetEnabled(true);
+  }
+  std::vector<Component*> targets;
+};
+
+// Components that waited disabled through earlier passes, enabled by a Start: the same rule as
+// for woken ones.
+TEST_F(FrameTest, AStartThatEnablesWaitingComponentsStartsOnlyThoseLaterInSceneOrderInTheSamePass) {
+  auto* before = MakeRecorder("before");
+  auto* enabler = CreateGameObject("enabler")->AddComponent<Enabler>();
+  auto* after = MakeRecorder("after");
+  before->SetEnabled(false);
+  after->SetEnabled(false);
+  enabler->SetEnabled(false);
+  runtime.Tick(1.f / 60);
+  runtime.Tick(1.f / 60);
+  enabler->targets = {after, before};
+  enabler->SetEnabled(true);
+  journal.clear();
+  runtime.Tick(1.f / 60);
+  EXPECT_EQ(journal, (std::vector<std::string>{"enabler.Start", "after.OnEnable", "before.OnEnable", "after.Start",
+                                               "after.Update"}));
+  journal.clear();
+  runtime.Tick(1.f / 60);
+  EXPECT_EQ(journal, (std::vector<std::string>{"before.Start", "before.Update", "after.Update"}));
+}
+
 TEST_F(FrameTest, ADisabledComponentKeepsItsStartUntilEnabledAndADestroyedOneNeverStarts) {
   auto* waiting = MakeRecorder("waiting");
   auto* doomed = MakeRecorder("doomed");

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -136,6 +138,81 @@ TEST_F(PreferenceStoreTest, DefaultFolderIsThePersistentDataFolder) {
   PreferenceStore::SetString("k", "v");
   ASSERT_TRUE(PreferenceStore::Save());
   EXPECT_TRUE(Files::Exists(dir / "persistent" / PreferenceStore::kFileName));
+}
+
+// Saves that change a few keys append them to the journal and leave the file as it is.
+class PreferenceJournalTest : public PreferenceStoreTest {
+ protected:
+  std::filesystem::path File() const { return PreferenceStore::FilePath(); }
+  std::filesystem::path Journal() const { return dir / "preferences.journal"; }
+  // A store of many keys, saved once so that later saves can append.
+  void SaveManyKeys() {
+    for (int i = 0; i < 200; ++i) PreferenceStore::SetString("key_" + std::to_string(i), std::to_string(i));
+    ASSERT_TRUE(PreferenceStore::Save());
+  }
+};
+
+TEST_F(PreferenceJournalTest, ASmallChangeAppendsAndARestartReadsItBack) {
+  SaveManyKeys();
+  const std::optional<FileStamp> before = Files::Stamp(File());
+  PreferenceStore::SetString("key_1", "changed \"quoted\"\n");
+  PreferenceStore::DeleteKey("key_2");
+  PreferenceStore::SetString("new", "added");
+  ASSERT_TRUE(PreferenceStore::Save());
+  EXPECT_EQ(Files::Stamp(File()), before);
+
+  Restart();
+  EXPECT_EQ(PreferenceStore::GetString("key_1"), "changed \"quoted\"\n");
+  EXPECT_FALSE(PreferenceStore::HasKey("key_2"));
+  EXPECT_EQ(PreferenceStore::GetString("new"), "added");
+  EXPECT_EQ(PreferenceStore::GetString("key_199"), "199");
+  EXPECT_EQ(PreferenceStore::All().size(), 200u);
+}
+
+TEST_F(PreferenceJournalTest, AJournalIsFoldedIntoTheFileOnceItOutgrowsIt) {
+  SaveManyKeys();
+  for (int round = 0; round < 400; ++round) {
+    PreferenceStore::SetString("key_" + std::to_string(round % 200), "round " + std::to_string(round));
+    ASSERT_TRUE(PreferenceStore::Save());
+  }
+  const auto fileSize = std::filesystem::file_size(File());
+  EXPECT_LE(std::filesystem::file_size(Journal()), fileSize + 4096 + 64);
+  Restart();
+  EXPECT_EQ(PreferenceStore::GetString("key_0"), "round 200");
+  EXPECT_EQ(PreferenceStore::GetString("key_199"), "round 399");
+}
+
+// What an older build or a crash can leave: a file the journal was not written for, or a record
+// cut off. Neither may bring in wrong values.
+TEST_F(PreferenceJournalTest, AJournalIsReadOnlyOverTheFileItExtends) {
+  SaveManyKeys();
+  PreferenceStore::SetString("key_1", "from the journal");
+  ASSERT_TRUE(PreferenceStore::Save());
+
+  // The file rewritten without the journal: the journal's changes are not laid over it.
+  ASSERT_TRUE(Files::WriteAtomic(File(), "{\n\t\"key_1\": \"rewritten\"\n}\n"));
+  Restart();
+  EXPECT_EQ(PreferenceStore::GetString("key_1"), "rewritten");
+  PreferenceStore::SetString("after", "yes");
+  ASSERT_TRUE(PreferenceStore::Save());
+  Restart();
+  EXPECT_EQ(PreferenceStore::GetString("key_1"), "rewritten");
+  EXPECT_EQ(PreferenceStore::GetString("after"), "yes");
+
+  // A record cut off in the middle, then one written after it.
+  std::string journal = *Files::ReadText(Journal());
+  journal += "\n[\"after\",\"cut";
+  journal += "\n[\"later\",\"whole\"]";
+  ASSERT_TRUE(Files::WriteAtomic(Journal(), journal));
+  Restart();
+  EXPECT_EQ(PreferenceStore::GetString("after"), "yes");
+  EXPECT_EQ(PreferenceStore::GetString("later"), "whole");
+  PreferenceStore::SetString("next", "1");
+  ASSERT_TRUE(PreferenceStore::Save());  // starts a clean journal
+  Restart();
+  EXPECT_EQ(PreferenceStore::GetString("later"), "whole");
+  EXPECT_EQ(PreferenceStore::GetString("next"), "1");
+  EXPECT_EQ(Files::ReadText(Journal())->find("cut"), std::string::npos);
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <random>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -77,6 +79,33 @@ TEST_F(RenderTest, HierarchyChangesReorderTheNextFrame) {
   AddSprite("d");
   b->sortingOrder = 1;
   EXPECT_EQ(Sprites(Frame()), (std::vector<std::string>{"c", "a", "d", "b"}));
+}
+
+// Each frame's sort starts from the last frame's order; whatever moved, hid or came back in
+// between, the order must be the one worked out from scratch.
+TEST_F(RenderTest, OrderFollowsDepthAndVisibilityChangesFromFrameToFrame) {
+  std::vector<SpriteRenderer*> sprites;
+  for (int i = 0; i < 40; ++i) sprites.push_back(AddSprite("s" + std::to_string(i)));
+  std::mt19937 random(7);
+  for (int frame = 0; frame < 60; ++frame) {
+    // Few moves in most frames, a shuffle of every depth now and then.
+    const int moves = frame % 10 == 9 ? 40 : 3;
+    for (int m = 0; m < moves; ++m) {
+      SpriteRenderer* s = sprites[random() % sprites.size()];
+      s->transform().localPosition.z = static_cast<float>(static_cast<int>(random() % 7) - 3);
+    }
+    sprites[random() % sprites.size()]->SetEnabled(random() % 3 != 0);
+    std::vector<std::size_t> expected;
+    for (std::size_t i = 0; i < sprites.size(); ++i)
+      if (sprites[i]->enabled()) expected.push_back(i);
+    // Farther (larger z) first, then hierarchy (creation) order.
+    std::stable_sort(expected.begin(), expected.end(), [&](std::size_t a, std::size_t b) {
+      return sprites[a]->transform().localPosition.z > sprites[b]->transform().localPosition.z;
+    });
+    std::vector<std::string> names;
+    for (std::size_t i : expected) names.push_back("s" + std::to_string(i));
+    ASSERT_EQ(Sprites(Frame()), names) << "frame " << frame;
+  }
 }
 
 TEST_F(RenderTest, UnknownLayerIsReportedOnce) {

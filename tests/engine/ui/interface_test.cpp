@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+
 #include <string>
 #include <vector>
 
@@ -197,6 +198,52 @@ TEST_F(RaycastTest, AMaskCutsWhatLiesOutsideIt) {
   GameObject::Find("canvas/panel/button/label")->GetComponent<RectTransform>()->SetAnchoredPosition({200, 0});
   EXPECT_EQ(SpritesOf(Draw()), (std::vector<std::string>{"panel"}));
 }
+
+// The answer for a pointer that stays put must follow changes made between frames, including
+// ones made through plain fields, which nothing reports.
+class StillPointerTest : public RaycastTest, public ::testing::WithParamInterface<std::size_t> {
+ public:
+  struct Case {
+    const char* change;
+    Vec2 point;
+    void (*make)(StillPointerTest&);
+    std::vector<std::string> after;
+  };
+  static const std::vector<Case>& Cases() {
+    static const std::vector<Case> cases = {
+        {"an element's Transform moved", {620, 360},
+         [](StillPointerTest& t) { t.button->transform().localPosition.x += 300; }, {"panel"}},
+        {"an element turned", {620, 360},
+         [](StillPointerTest&) { GameObject::Find("canvas/panel/button/label")->transform().localEulerAngles.z = 90; },
+         {"button", "panel"}},
+        {"a canvas sorted below another", {685, 360},
+         [](StillPointerTest& t) { t.popup->transform().parent()->gameObject()->GetComponent<Canvas>()->sortingOrder = -1; },
+         {"button", "panel", "popup"}},
+        {"a flag that catches the pointer cleared", {620, 360},
+         [](StillPointerTest&) { GameObject::Find("canvas/panel/button/label")->GetComponent<Text>()->raycastTarget = false; },
+         {"button", "panel"}},
+        {"the screen resized", {620, 360},
+         [](StillPointerTest&) {
+           Screen::width = 2 * Screen::kReferenceWidth;
+           Screen::height = 2 * Screen::kReferenceHeight;
+         },
+         {}},
+    };
+    return cases;
+  }
+};
+
+TEST_P(StillPointerTest, SeesTheChange) {
+  const Case& c = Cases()[GetParam()];
+  SCOPED_TRACE(c.change);
+  const std::vector<std::string> before = At(c.point);
+  ASSERT_NE(before, c.after);
+  EXPECT_EQ(At(c.point), before);  // asked again with nothing changed
+  c.make(*this);
+  EXPECT_EQ(At(c.point), c.after);
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, StillPointerTest, ::testing::Range<std::size_t>(0, StillPointerTest::Cases().size()));
 
 }  // namespace
 }  // namespace engine

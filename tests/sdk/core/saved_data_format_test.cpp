@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "sdk/core/saved_data.h"
 
 namespace Plumkin {
@@ -74,6 +77,36 @@ TEST(SavedDataFormatTest, TextThatIsNotSavedDataIsRefusedWithAMessage) {
 TEST(SavedDataFormatTest, DeepNestingIsSkippedWithoutRecursion) {
   const std::string deep = "{\"other\":" + std::string(200000, '[') + std::string(200000, ']') + ",\"pairs\":[]}";
   EXPECT_TRUE(SavedData::ParseSavedData(deep));
+}
+
+// The save's quick check of its own layout must never pass what the reader refuses: it is
+// compared with the reader on a written file and on every way of cutting or spoiling it.
+TEST(SavedDataFormatTest, TheQuickCheckAgreesWithTheReader) {
+  InsertionOrderedMap pairs;
+  pairs.Set("plain", "1");
+  pairs.Set("escapes", std::string("\"\\/\b\f\n\r\t\x01\x1f") + '\0');
+  pairs.Set("utf8 \xc3\xa9", "\xe2\x82\xac \xf0\x9f\x9a\x82 broken \xff");
+  const std::string text = SavedData::AddPadding(SavedData::BuildFileText(pairs));
+  EXPECT_TRUE(SavedData::IsValidSavedData(text));
+  std::vector<std::string> variants;
+  const std::string body = SavedData::BuildFileText(pairs);
+  for (std::size_t cut = 0; cut < body.size(); ++cut) variants.push_back(body.substr(0, cut));
+  for (std::size_t at = 0; at < body.size(); ++at)
+    for (char spoiler : {'"', '\\', '\n', '\x01', '\xff', '\xc3', 'u', '}'}) {
+      std::string spoiled = body;
+      spoiled[at] = spoiler;
+      variants.push_back(spoiled);
+    }
+  variants.push_back(body + " x");
+  variants.push_back(body + "\n \t\r ");
+  for (const std::string& variant : variants) {
+    std::string error;
+    const bool read = SavedData::ParseSavedData(variant).has_value();
+    EXPECT_EQ(SavedData::IsValidSavedData(variant, &error), read) << variant;
+    if (!read) {
+      EXPECT_FALSE(error.empty()) << variant;
+    }
+  }
 }
 
 }  // namespace
