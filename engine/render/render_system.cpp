@@ -1,9 +1,9 @@
 #include "engine/render/render_system.h"
 
 #include <algorithm>
-#include <cstring>
 #include <utility>
 
+#include "engine/core/bit_copy.h"
 #include "engine/render/camera.h"
 #include "engine/render/display_list_contributors.h"
 
@@ -140,9 +140,7 @@ std::uint64_t RenderSystem::SortKey::Major(int layer, std::int32_t order) {
 
 std::uint64_t RenderSystem::SortKey::Minor(float z, int rank) {
   // A float's bits, sign-folded, sort like the float; inverted, larger z comes first.
-  const float folded = z == 0 ? 0.f : z;  // -0 sorts as 0
-  std::uint32_t bits = 0;
-  std::memcpy(&bits, &folded, sizeof bits);  // (no std::bit_cast in the web build's library)
+  const auto bits = BitCopy<std::uint32_t>(z == 0 ? 0.f : z);  // -0 sorts as 0
   const std::uint32_t ordered = (bits & 0x80000000u) ? ~bits : bits | 0x80000000u;
   return static_cast<std::uint64_t>(~ordered) << 32 | static_cast<std::uint32_t>(rank);
 }

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cstdint>
 #include <optional>
 
+#include "engine/core/bit_copy.h"
 #include "engine/core/component_registry.h"
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
@@ -187,7 +187,7 @@ class CanvasOrder : public RuntimeSystem {
   static bool SameKey(const HitKey& a, const HitKey& b) {
     const auto sameMap = [](const std::optional<Affine2>& x, const std::optional<Affine2>& y) {
       if (!x || !y) return !x && !y;
-      return std::bit_cast<std::array<std::uint32_t, 6>>(*x) == std::bit_cast<std::array<std::uint32_t, 6>>(*y);
+      return BitCopy<std::array<std::uint32_t, 6>>(*x) == BitCopy<std::array<std::uint32_t, 6>>(*y);
     };
     const auto sameGroup = [](const GroupState& x, const GroupState& y) {
       return x.alpha == y.alpha && x.interactable == y.interactable && x.blocksRaycasts == y.blocksRaycasts;

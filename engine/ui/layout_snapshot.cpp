@@ -1,7 +1,7 @@
 #include "engine/ui/layout_snapshot.h"
 
-#include <bit>
 
+#include "engine/core/bit_copy.h"
 #include "engine/core/game_object.h"
 #include "engine/core/screen.h"
 #include "engine/ui/canvas.h"
@@ -14,7 +14,7 @@
 namespace engine {
 namespace {
 
-std::uint32_t Bits(float v) { return std::bit_cast<std::uint32_t>(v); }
+std::uint32_t Bits(float v) { return BitCopy<std::uint32_t>(v); }
 std::uint32_t Bits(bool v) { return v ? 1u : 0u; }
 std::uint32_t Bits(int v) { return static_cast<std::uint32_t>(v); }
 
