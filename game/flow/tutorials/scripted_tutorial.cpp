@@ -180,6 +180,34 @@ void ScriptedTutorial::PickUpHint(std::size_t pickFrom, std::size_t bringTo) con
   Pulse(bringTo, dragging);
 }
 
+void ScriptedTutorial::GuideStaffing(StaffingGuide& guide, const std::vector<std::int32_t>& wanted, Cycle cycle,
+                                     bool allowPickUp) {
+  const auto* assigner = WorkerAssigner::instance();
+  const bool dragging = assigner && !assigner->currentlyAssigningWorkers.empty();
+  if (!dragging) {
+    std::vector<StaffingPost> posts;
+    for (std::size_t i = 0; i < wanted.size(); ++i) posts.push_back({WorkersAt(i), wanted[i]});
+    const auto hint = StaffingHint(posts);
+    if (hint != guide.shown) {
+      StopGuide(guide);
+      if (hint) {
+        if (Station* from = StationAt(hint->from); from && allowPickUp) from->workerPickupAllowed = true;
+        DragHint(hint->from, hint->to, cycle);
+      }
+      guide.shown = hint;
+    }
+  }
+  if (guide.shown) PickUpHint(guide.shown->from, guide.shown->to);
+}
+
+void ScriptedTutorial::StopGuide(StaffingGuide& guide) {
+  if (!guide.shown) return;
+  Pulse(guide.shown->from, false);
+  Pulse(guide.shown->to, false);
+  StopHint(0);
+  guide.shown.reset();
+}
+
 MenuWalkthrough::Gesture ScriptedTutorial::Walkthrough(MenuWalkthrough& walk, std::size_t s, Cycle stationCycle,
                                                        engine::Vec2 buttonAt, std::optional<engine::Vec2> farAt,
                                                        Cycle farCycle) {

@@ -80,6 +80,15 @@ class ScriptedTutorial : public TutorialController {
   // on pulse the station to bring them to instead.
   void PickUpHint(std::size_t pickFrom, std::size_t bringTo) const;
 
+  // Keeps the drag finger on the staffing hint: station i should keep wanted[i] workers. A new
+  // hint restarts the finger (and, with `allowPickUp`, opens its source for pick-up); none stops
+  // it. The hint holds still while a drag is under way, so the bringing-to pulse shows.
+  struct StaffingGuide {
+    std::optional<StaffingDrag> shown;
+  };
+  void GuideStaffing(StaffingGuide& guide, const std::vector<std::int32_t>& wanted, Cycle cycle, bool allowPickUp);
+  void StopGuide(StaffingGuide& guide);
+
   // One check of a menu walk-through on station `s`: shows the gesture the walk-through asks for
   // and returns it. `farAt` is none for a project without a far end.
   MenuWalkthrough::Gesture Walkthrough(MenuWalkthrough& walk, std::size_t s, Cycle stationCycle, engine::Vec2 buttonAt,

@@ -116,6 +116,13 @@ engine::Routine Tutorial2Controller::Script() {
   HideLine(2);
   ShowLine(3);
   ShowLine(0);
+  // Metal that was all in before the red house stood had its finger stopped by the wood step
+  // (one finger runs at a time), which would leave the blue house without a hint.
+  if (metalGathered >= kGatherGoal && WorkersAt(0) == 0) {
+    DragHint(2, 0, {9, 1});
+    once = true;
+    ShowWorkerText(2);
+  }
 
   while (!StationProjectCompleted(0)) {
     if (WorkersAt(0) > 0 && once && metalGathered > 3) StopFingerOnce();
