@@ -355,12 +355,13 @@ def level4():
     ]
     lines = [("Join Home and Depot", "ui/rail", False), ("", "ui/rail", False),
              ("Railroad to the Lake 0 / 1", "ui/rail", False), ("Farm to Depot: 2 helpers", "workers/worker", False)]
-    # Bubbles that pop up together (5 and 3, 6 and 7, 2 and 10) stand side by side without overlapping.
-    bubbles = [("", -320), ("Now the Farm builds a railroad!", -320), ("Thank you! We came to help.", -320),
+    # Bubbles that pop up together (5 and 3, 6 and 7, 2 and 10) stand side by side without overlapping,
+    # and a bubble keeps off the station its step asks to tap (the Farm at the left, the Hill at the right).
+    bubbles = [("", -320), ("Now the Farm builds a railroad!", 320), ("Thank you! We came to help.", 320),
                ("The sawmill needs a worker!", 320), ("Tap Home to build a railroad!", -320),
                ("We bring wood and metal!", -320), ("The mine needs a worker!", -320),
                ("The workshop needs one too!", 320), ("", 0), ("Lots of rails! Build to the Lake.", 0),
-               ("Build from Home to the Hill!", 320), ("Rails for the railroad!", 320)]
+               ("Build from Home to the Hill!", -320), ("Rails for the railroad!", 320)]
     tutorial = ("Tutorial3Controller", {"zoomOutWidth": 17},
                 ["Depot", "Home", "Mine", "Workshop", "Workshop", "Home", "Mine", "Lake", "Sawmill"])
     return level("Level4", 11, stations, tracks, tutorial, lines, bubbles, 3, "Level5", STARS["Level4"],
