@@ -65,6 +65,10 @@ class Tutorial2Controller : public ScriptedTutorial {
 
  private:
   void StopFingerOnce();
+  // A drag that left a station the lesson needs empty (wood to the red house before the sawmill
+  // had anyone, say) gets a finger of its own once the lesson's finger has nobody to move.
+  void FetchHelpers();
+  bool watching_ = false;
   // Line `line` counts `kind` in site at `station` until that station's project is paid.
   void ShowDelivered(std::size_t line, std::size_t station, ResourceTypes kind, bool& hidden) const;
   bool line2Hidden_ = false;
