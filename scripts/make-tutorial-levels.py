@@ -26,6 +26,11 @@ RESOURCES = {
            "UISprite": "ui/" + kind, "resourceMadeClip": "GT-resource-" + kind}
     for kind in ("wood", "metal", "rail")}
 INK = "#2B2B3A"
+# Star times in seconds (one, two, three stars). The lessons have waits of their own, so a child
+# who follows each finger at once wins in about the time of the level's solution case; one who
+# dawdles for half a minute or more earns two stars.
+STARS = {"Level1": [300, 150, 45], "Level2": [360, 200, 75], "Level3": [360, 200, 75],
+         "Level4": [420, 240, 95], "Level5": [420, 260, 125]}
 
 
 def rect(pos, size, anchor=(0.5, 0.5), pivot=None):
@@ -108,9 +113,10 @@ def finger(name, click):
         gesture = {"changeScale": True, "scale": [0.8, 0.8, 1], "changeAlpha": True, "alpha": 1, "duration": 0.9,
                    "loopCount": 2, "loopType": "Yoyo", "easeType": "OutExpo"}
     else:
+        # Glides to the target and slows down there; its complete event sends it back to rest.
         gesture = {"move": True, "position": [0, 0, 0], "changeAlpha": True, "alpha": 1, "duration": 1.5,
-                   "easeType": "OutCubic"}
-    rest = {"changeAlpha": True, "alpha": 0, "duration": 0.25, "easeType": "OutQuad"}
+                   "easeType": "OutCubic", "performCompleteEvent": True}
+    rest = {"changeAlpha": True, "alpha": 0, "duration": 0.25, "easeType": "OutQuad", "doNotWaitForComplete": True}
     return {"name": name, "components": [rect((0, 0), (0, 0)),
                                          {"type": "HelperFingerClick" if click else "HelperFinger",
                                           "fields": {"finger": "Tutorial/Fingers/%s/Hand" % name, "lastStepIndex": 1}}],
@@ -259,7 +265,7 @@ def level1():
              ("Worker needed 0 / 1", "workers/worker", True, 0)]
     bubbles = [("Take all of us to the Field!", 0), ("Now take us to the new house!", 0)]
     tutorial = ("Tutorial1Controller", {"cameraTween": "Main Camera", "newWorkerSpawnPos": [-6.6, -2.6, 0]}, None)
-    return level("Level1", 16, stations, [], tutorial, lines, bubbles, 2, "Level2", [200, 100, 70],
+    return level("Level1", 16, stations, [], tutorial, lines, bubbles, 2, "Level2", STARS["Level1"],
                  start_pos=(-6.6, -2.6), camera_tweens=2)
 
 
@@ -275,10 +281,10 @@ def level2():
     ]
     lines = [("Resources gathered 0 / 4", "ui/metal", False, 1), ("Resources gathered 0 / 4", "ui/wood", False, 0),
              ("Resources delivered 0 / 4", "ui/wood", False, 1), ("Resources delivered 0 / 4", "ui/metal", False, 0)]
-    bubbles = [("Wood! The red house needs four.", 0), ("Take us to the red house!", 0),
+    bubbles = [("Wood! We need four.", 0), ("Take us to the red house!", 0),
                ("Metal! Take us to the blue house.", 0)]
     tutorial = ("Tutorial2Controller", {"frameWidth": 15.5}, None)
-    return level("Level2", 14, stations, [], tutorial, lines, bubbles, 2, "Level3", [240, 150, 110],
+    return level("Level2", 15.5, stations, [], tutorial, lines, bubbles, 2, "Level3", STARS["Level2"],
                  start_pos=(-4.4, -3.2), decor_spots=[("tree", -2.2, -0.9), ("bush", 6.3, -0.2), ("rock", 0.3, -2.9)])
 
 
@@ -286,7 +292,8 @@ def level3():
     stations = [
         station("Sawmill", "stations/sawmill", (-5.6, -0.2), workers=1, menu=False),
         station("Mine", "stations/mine", (-5.0, -2.9), workers=1, menu=False),
-        station("Workshop", "stations/workshop", (-1.4, -1.0), workers=1, menu=False,
+        # The workshop starts empty: the child brings it a worker before any rail is made.
+        station("Workshop", "stations/workshop", (-1.4, -1.0), menu=False,
                 extra={"AdvancedResourceSite": {"resourcesForProject": [{"resourceType": "wood", "amount": 1},
                                                                          {"resourceType": "metal", "amount": 2}]}}),
         station("Home", "stations/basic", (3.0, 1.6), built=True, workers=2, menu=False, plate_text="Home"),
@@ -295,7 +302,7 @@ def level3():
     ]
     lines = [("Metal gathered 0 / 6", "ui/metal", True), ("Wood gathered 0 / 3", "ui/wood", True),
              ("Rails made 0 / 3", "ui/rail", True), ("Rails delivered 0 / 3", "ui/rail", False)]
-    bubbles = [("Make rails for the flag!", 0), ("A rail! Take us to the flag.", 0)]
+    bubbles = [("Take us to the workshop!", 0), ("A rail! Take us to the flag.", 0)]
     rails = {"name": "Rails", "components": [rect((0, -140), (200, 70), (0.5, 1)), image("ui/panel"),
                                              {"type": "TweenAnimator", "fields": {"data": POP}}],
              "children": [{"name": "Icon", "components": [rect((-60, 0), (50, 50)), image("ui/rail")]},
@@ -312,15 +319,15 @@ def level3():
                                               "counterText": "Hud/Rails/Amount"}}
     stations[4]["components"] = [{"type": "ObjectiveProject", "fields": objective_project["ObjectiveProject"]}]
     tutorial = ("Tutorial25Controller", {"objectiveText": "Hud/Rails/Amount", "objectiveTween": "Hud/Rails"}, None)
-    return level("Level3", 16, stations, [], tutorial, lines, bubbles, 0, "Level4", [260, 170, 120],
+    return level("Level3", 16, stations, [], tutorial, lines, bubbles, 0, "Level4", STARS["Level3"],
                  resources=("wood", "metal", "rail"), level_extra=[arrow], hud_extra=[rails])
 
 
-def clock(days, day_length):
-    timer = {"name": "Clock", "components": [{"type": "Timer", "fields": {
-        "timerUsedFromStart": False, "smallArm": "Hud/Clock/SmallArm", "bigArm": "Hud/Clock/BigArm",
-        "dayCounter": "Hud/Clock/Days", "gameDays": days, "dayLenghInSeconds": day_length}}]}
-    return timer, {"name": "Clock", "template": "ui/day_clock"}
+def quest_keeper():
+    """The level's timer with its day clock switched off: a teaching level is never lost on time
+    (day clocks come later), but the timer still keeps the side quest's books."""
+    return {"name": "Clock", "components": [{"type": "Timer", "fields": {
+        "timerUsed": False, "timerUsedFromStart": False, "gameDays": 0, "dayLenghInSeconds": 60}}]}
 
 
 def level4():
@@ -348,17 +355,18 @@ def level4():
     ]
     lines = [("Join Home and Depot", "ui/rail", False), ("", "ui/rail", False),
              ("Railroad to the Lake 0 / 1", "ui/rail", False), ("Farm to Depot: 2 helpers", "workers/worker", False)]
-    bubbles = [("", -250), ("Now the Farm builds a railroad!", -250), ("Thank you! We came to help.", -250),
-               ("The sawmill needs a worker!", 250), ("Tap Home to build a railroad!", -250),
-               ("We carry wood and metal to build it.", -250), ("The mine needs a worker!", -250),
-               ("The workshop needs one too!", 250), ("", 0), ("Lots of rails! Build to the Lake.", 0),
-               ("Build from Home to the Hill!", 250), ("Rails for the railroad!", 250)]
+    # Bubbles that pop up together (5 and 3, 6 and 7, 2 and 10) stand side by side without overlapping,
+    # and a bubble keeps off the station its step asks to tap (the Farm at the left, the Hill at the right).
+    bubbles = [("", -320), ("Now the Farm builds a railroad!", 320), ("Thank you! We came to help.", 320),
+               ("The sawmill needs a worker!", 320), ("Tap Home to build a railroad!", -320),
+               ("We bring wood and metal!", -320), ("The mine needs a worker!", -320),
+               ("The workshop needs one too!", 320), ("", 0), ("Lots of rails! Build to the Lake.", 0),
+               ("Build from Home to the Hill!", -320), ("Rails for the railroad!", 320)]
     tutorial = ("Tutorial3Controller", {"zoomOutWidth": 17},
-                ["Depot", "Home", "Mine", "Workshop", "Workshop", "Home", "Mine", "Lake"])
-    timer, clock_hud = clock(6, 60)
-    return level("Level4", 11, stations, tracks, tutorial, lines, bubbles, 3, "Level5", [300, 210, 150],
-                 resources=("wood", "metal", "rail"), start_pos=(1.6, -2.3), level_extra=[timer],
-                 hud_extra=[clock_hud], decor_spots=[("tree", -6.3, 0.2), ("bush", 6.5, -0.2), ("rock", -3.3, -3.3)])
+                ["Depot", "Home", "Mine", "Workshop", "Workshop", "Home", "Mine", "Lake", "Sawmill"])
+    return level("Level4", 11, stations, tracks, tutorial, lines, bubbles, 3, "Level5", STARS["Level4"],
+                 resources=("wood", "metal", "rail"), start_pos=(1.6, -2.3), level_extra=[quest_keeper()],
+                 decor_spots=[("tree", -6.3, 0.2), ("bush", 6.5, -0.2), ("rock", -3.3, -3.3)])
 
 
 def money_hud():
@@ -413,9 +421,8 @@ def level5():
              ("Buy Train 0 / 1", "trains/train", False, 1)]
     bubbles = [("Buy a train! It brings coins.", 0)]
     tutorial = ("Tutorial4Controller", {"zoomOutWidth": 18}, None)
-    timer, clock_hud = clock(6, 60)
-    level5 = level("Level5", 15, stations, tracks, tutorial, lines, bubbles, 3, "Level6", [300, 210, 150],
-                 start_pos=(-4.8, -2.9), level_extra=[trains, timer], hud_extra=[clock_hud] + money_hud(), money=0,
+    level5 = level("Level5", 15, stations, tracks, tutorial, lines, bubbles, 3, "Level6", STARS["Level5"],
+                 start_pos=(-4.8, -2.9), level_extra=[trains], hud_extra=money_hud(), money=0,
                  decor_spots=[("tree", -7.0, 0.1), ("bush", -7.0, -3.6), ("rock", 1.8, -0.3)])
     # The train line carries a bouncing arrow over the buy button, so "Buy Train" points at it.
     hud = next(o for o in level5["objects"] if o["name"] == "Hud")

@@ -21,6 +21,10 @@ void HelperFinger::Perform(engine::Vec2 startPos, engine::Vec2 endPos) {
   PlaceAt(gameObject(), endPos);
   if (!finger) return;
   PlaceAt(finger->gameObject(), startPos);
+  // A drag that ends with a complete event goes back to rest there, so the hand does not sit on
+  // the target until the next gesture (where it reads as "tap here").
+  if (finger->customCompleteEvents.empty()) finger->customCompleteEvents.resize(1);
+  finger->customCompleteEvents[0] = [animator = finger.get(), rest = lastStepIndex] { animator->PerformTween(rest); };
   finger->PerformTween(0);
 }
 

@@ -1,5 +1,6 @@
 #include "game/flow/tutorials/scripted_tutorial.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/core/game_object.h"
@@ -137,12 +138,38 @@ void ScriptedTutorial::ZoomOutTo(float width) {
 
 void ScriptedTutorial::DragHint(std::size_t from, std::size_t to, Cycle cycle) {
   StartNewCheckForHelp(0, PositionOf(from), PositionOf(to), cycle.wait, cycle.start);
+  shownDrag_ = StaffingDrag{from, to};
   PlayCue(kLookCue);
 }
 
 void ScriptedTutorial::TapHint(engine::Vec2 at, Cycle cycle) {
   StartNewCheckForHelp(1, at, {0, 0}, cycle.wait, cycle.start);
+  shownDrag_.reset();
   PlayCue(kLookCue);
+}
+
+std::optional<StaffingDrag> ScriptedTutorial::HintFor(
+    const std::vector<std::pair<std::size_t, std::int32_t>>& wanted) const {
+  // Posts in the order of need first, then every other station as a source.
+  std::vector<std::size_t> order;
+  std::vector<StaffingPost> posts;
+  for (const auto& [station, count] : wanted) {
+    order.push_back(station);
+    posts.push_back({WorkersAt(station), count});
+  }
+  for (std::size_t i = 0; i < stations.size(); ++i) {
+    if (std::find(order.begin(), order.end(), i) != order.end()) continue;
+    order.push_back(i);
+    posts.push_back({WorkersAt(i), 0});
+  }
+  const auto hint = StaffingHint(posts);
+  if (!hint) return std::nullopt;
+  return StaffingDrag{order[hint->from], order[hint->to]};
+}
+
+bool ScriptedTutorial::Dragging() {
+  const auto* assigner = WorkerAssigner::instance();
+  return assigner && !assigner->currentlyAssigningWorkers.empty();
 }
 
 void ScriptedTutorial::SendStep(int step) const {
@@ -174,10 +201,35 @@ void ScriptedTutorial::DisplayWon() {
 }
 
 void ScriptedTutorial::PickUpHint(std::size_t pickFrom, std::size_t bringTo) const {
-  const auto* assigner = WorkerAssigner::instance();
-  const bool dragging = assigner && !assigner->currentlyAssigningWorkers.empty();
+  const bool dragging = Dragging();
   Pulse(pickFrom, !dragging);
   Pulse(bringTo, dragging);
+}
+
+void ScriptedTutorial::GuideStaffing(StaffingGuide& guide, const std::vector<std::int32_t>& wanted, Cycle cycle,
+                                     bool allowPickUp) {
+  if (!Dragging()) {
+    std::vector<std::pair<std::size_t, std::int32_t>> posts;
+    for (std::size_t i = 0; i < wanted.size(); ++i) posts.emplace_back(i, wanted[i]);
+    const auto hint = HintFor(posts);
+    if (hint != guide.shown) {
+      StopGuide(guide);
+      if (hint) {
+        if (Station* from = StationAt(hint->from); from && allowPickUp) from->workerPickupAllowed = true;
+        DragHint(hint->from, hint->to, cycle);
+      }
+      guide.shown = hint;
+    }
+  }
+  if (guide.shown) PickUpHint(guide.shown->from, guide.shown->to);
+}
+
+void ScriptedTutorial::StopGuide(StaffingGuide& guide) {
+  if (!guide.shown) return;
+  Pulse(guide.shown->from, false);
+  Pulse(guide.shown->to, false);
+  StopHint(0);
+  guide.shown.reset();
 }
 
 MenuWalkthrough::Gesture ScriptedTutorial::Walkthrough(MenuWalkthrough& walk, std::size_t s, Cycle stationCycle,

@@ -66,7 +66,17 @@ class ScriptedTutorial : public TutorialController {
   // Finger 0 drags from one station to another; finger 1 taps a point.
   void DragHint(std::size_t from, std::size_t to, Cycle cycle);
   void TapHint(engine::Vec2 at, Cycle cycle);
-  void StopHint(int finger) { StopCurrentCheckForHelp(finger); }
+  void StopHint(int finger) {
+    StopCurrentCheckForHelp(finger);
+    shownDrag_.reset();
+  }
+  // The drag finger 0 is showing, if it is the running help.
+  std::optional<StaffingDrag> ShownDrag() const { return helperTask.IsRunning() ? shownDrag_ : std::nullopt; }
+  // The staffing hint over every station: `wanted` lists (station, workers it should keep) in the
+  // order of need; the other stations keep none.
+  std::optional<StaffingDrag> HintFor(const std::vector<std::pair<std::size_t, std::int32_t>>& wanted) const;
+  // A worker drag is under way.
+  static bool Dragging();
 
   // Sends "Behaviour", StepAction(), "Step<n>" and plays the step's cheer (none for the opening).
   void SendStep(int step) const;
@@ -79,6 +89,15 @@ class ScriptedTutorial : public TutorialController {
   // While a drag step waits: pulse the station to pick workers up at, and while a drag is going
   // on pulse the station to bring them to instead.
   void PickUpHint(std::size_t pickFrom, std::size_t bringTo) const;
+
+  // Keeps the drag finger on the staffing hint: station i should keep wanted[i] workers. A new
+  // hint restarts the finger (and, with `allowPickUp`, opens its source for pick-up); none stops
+  // it. The hint holds still while a drag is under way, so the bringing-to pulse shows.
+  struct StaffingGuide {
+    std::optional<StaffingDrag> shown;
+  };
+  void GuideStaffing(StaffingGuide& guide, const std::vector<std::int32_t>& wanted, Cycle cycle, bool allowPickUp);
+  void StopGuide(StaffingGuide& guide);
 
   // One check of a menu walk-through on station `s`: shows the gesture the walk-through asks for
   // and returns it. `farAt` is none for a project without a far end.
@@ -96,6 +115,9 @@ class ScriptedTutorial : public TutorialController {
   static constexpr const char* kLookCue = "GT-tutorial-look";
   static constexpr const char* kStepCue = "GT-tutorial-yay";
   static constexpr Cycle kButtonCycle{2.5f, 1};
+
+ private:
+  std::optional<StaffingDrag> shownDrag_;
 };
 
 }  // namespace game

@@ -56,16 +56,16 @@ engine::Routine Tutorial1Controller::Script() {
     third->stationProject->resourcesPaid = true;
   }
   SendStep(0);
-  DragHint(0, 1, kDrag);
 
+  // Each drag step points from wherever workers are to spare, so workers dropped at the wrong
+  // station are fetched back rather than leaving the step one short for good.
+  StaffingGuide guide;
   while (WorkersAt(1) < 1) {
-    PickUpHint(0, 1);
+    GuideStaffing(guide, {0, 1, 0}, kDrag, true);
     co_await engine::NextFrame();
   }
-  PickUpHint(0, 1);
-  Pulse(1, false);
+  StopGuide(guide);
   SetLine(2, CounterLine("Worker needed", WorkersAt(1), 1));
-  StopHint(0);
   co_await engine::WaitSeconds(4);
 
   HideLine(2);
@@ -79,15 +79,12 @@ engine::Routine Tutorial1Controller::Script() {
 
   ShowLine(0);
   ShowWorkerText(0);
-  DragHint(0, 1, kDrag);
   while (WorkersAt(1) <= 4) {
-    PickUpHint(0, 1);
+    GuideStaffing(guide, {0, 5, 0}, kDrag, true);
     co_await engine::NextFrame();
   }
-  Pulse(0, false);
-  Pulse(1, false);
+  StopGuide(guide);
   SetLine(0, "Worker needed 5 / 5");
-  StopHint(0);
   SendStep(2);
   co_await engine::WaitSeconds(1);
 
@@ -97,15 +94,12 @@ engine::Routine Tutorial1Controller::Script() {
   ShowLine(1);
   if (Station* second = StationAt(1)) second->workerPickupAllowed = true;
   if (cameraTween) cameraTween->PerformTween(1);
-  DragHint(1, 2, {2, 6});
   while (WorkersAt(2) <= 4) {
-    PickUpHint(1, 2);
+    GuideStaffing(guide, {0, 0, 5}, {2, 6}, true);
     co_await engine::NextFrame();
   }
-  Pulse(1, false);
-  Pulse(2, false);
+  StopGuide(guide);
   SetLine(1, "Worker needed 5 / 5");
-  StopHint(0);
   SendStep(3);
   HideLine(1);
 

@@ -59,14 +59,30 @@ void Tutorial25Controller::RailsDelivered() {
 
 void Tutorial25Controller::Completed() { RailsDelivered(); }
 
+std::vector<std::int32_t> Tutorial25Controller::WantedWorkers() const {
+  // The sites and the workshop want a worker until the rails are made; the flag wants one to
+  // fetch them from the first rail until they are in.
+  const std::int32_t making = railBuilt < kRailGoal ? 1 : 0;
+  const std::int32_t fetching = railBuilt > 0 && !deliveredSent_ ? 1 : 0;
+  std::vector<std::int32_t> wanted(stations.size(), 0);
+  for (std::size_t i : {kSawmill, kMine, kWorkshop})
+    if (i < wanted.size()) wanted[i] = making;
+  if (kDeliveryStation < wanted.size()) wanted[kDeliveryStation] = fetching;
+  return wanted;
+}
+
 engine::Routine Tutorial25Controller::Script() {
   co_await engine::WaitSeconds(1);
   PlayCue(kPopCue);
   SendStep(0);
+  ShowWorkerText(0);
+  StaffingGuide guide;
   for (;;) {
     const auto frame = delivered_.Step(InSite(kDeliveryStation, ResourceTypes::rail));
     if (frame.rose) SetLine(3, CounterLine("Rails delivered", delivered_.recorded, kRailGoal));
     if (frame.reachedGoal) RailsDelivered();
+    if (deliveredSent_) StopGuide(guide);
+    else GuideStaffing(guide, WantedWorkers(), kDrag, false);
     co_await engine::NextFrame();
   }
 }

@@ -37,8 +37,28 @@ void Tutorial2Controller::Update() {
     updateTimer = 1;
     ShowDelivered(2, 2, ResourceTypes::wood, line2Hidden_);
     ShowDelivered(3, 0, ResourceTypes::metal, line3Hidden_);
+    FetchHelpers();
   }
   if (FirstTime(objectiveSoundPlayed, timePassed > 9.5f)) PlayCue(kPopCue);
+}
+
+void Tutorial2Controller::FetchHelpers() {
+  if (!watching_ || Dragging()) return;
+  constexpr std::size_t kMetalHouse = 0, kWoodHouse = 2, kSawmill = 3, kMine = 4;
+  const std::int32_t woodIn = woodGathered >= kGatherGoal ? 1 : 0;
+  const std::int32_t metalIn = metalGathered >= kGatherGoal ? 1 : 0;
+  std::vector<std::pair<std::size_t, std::int32_t>> wanted;
+  if (!StationProjectCompleted(kWoodHouse)) {
+    wanted.emplace_back(kSawmill, 1 - woodIn);
+    wanted.emplace_back(kWoodHouse, woodIn);
+  }
+  wanted.emplace_back(kMine, 1 - metalIn);
+  if (!StationProjectCompleted(kMetalHouse)) wanted.emplace_back(kMetalHouse, metalIn);
+  const auto need = HintFor(wanted);
+  if (!need) return;
+  // The lesson's own finger stands while there is someone to drag where it points.
+  if (const auto shown = ShownDrag(); shown && WorkersAt(shown->from) > 0) return;
+  DragHint(need->from, need->to, {5, 3});
 }
 
 void Tutorial2Controller::StopFingerOnce() {
@@ -88,6 +108,7 @@ engine::Routine Tutorial2Controller::Script() {
 
   PlayCue(kPopCue);
   SendStep(0);
+  watching_ = true;
   ShowLine(1);
   Pulse(3, true);
   DragHint(1, 3, {5, 5});
@@ -116,6 +137,13 @@ engine::Routine Tutorial2Controller::Script() {
   HideLine(2);
   ShowLine(3);
   ShowLine(0);
+  // Metal that was all in before the red house stood had its finger stopped by the wood step
+  // (one finger runs at a time), which would leave the blue house without a hint.
+  if (metalGathered >= kGatherGoal && WorkersAt(0) == 0) {
+    DragHint(2, 0, {9, 1});
+    once = true;
+    ShowWorkerText(2);
+  }
 
   while (!StationProjectCompleted(0)) {
     if (WorkersAt(0) > 0 && once && metalGathered > 3) StopFingerOnce();
@@ -123,6 +151,8 @@ engine::Routine Tutorial2Controller::Script() {
     co_await engine::NextFrame();
   }
   GameObjective::ObjectiveMet();
+  watching_ = false;
+  StopHint(0);
   ShowCheckMark(1);
   HideLine(3);
   HideLine(0);

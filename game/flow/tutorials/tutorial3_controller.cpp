@@ -14,6 +14,7 @@ constexpr std::size_t kLake = 7;        // the long line's end
 constexpr std::size_t kHomeBase = 1;    // the base pulsed while the finger points at Home
 constexpr std::size_t kMineBase = 6;    // pulsed until the mine has a worker
 constexpr std::size_t kWorkshopBase = 4;  // pulsed until the workshop has a worker
+constexpr std::size_t kSawmillBase = 8;   // pulsed while the sawmill has nobody
 constexpr std::size_t kMine = 2;
 constexpr std::size_t kWorkshop = 3;
 constexpr std::size_t kSawmill = 4;
@@ -81,6 +82,9 @@ void Tutorial3Controller::LongLineCheck(float dt) {
     SetMenuEnabled(kDepot, true);
     for (std::size_t i = 2; i <= 7; ++i) SetMenuEnabled(i, true);
   }
+  // The sawmill's bubble has no finger of its own; its base pulses while it has nobody, as the
+  // mine's and the workshop's do.
+  if (secondRailroadNoted_) Pulse(kSawmillBase, WorkersAt(kSawmill) == 0);
   const bool staffed = mineStaffed_ && workshopStaffed_;
   if (secondRailroadNoted_ && !staffed && (workerTimer_ -= dt) <= 0) {
     workerTimer_ = 1;

@@ -12,7 +12,8 @@
 namespace game {
 namespace {
 
-constexpr std::size_t kShop = 2;    // the station the lesson builds
+constexpr std::size_t kSawmill = 1;  // where the shop's wood comes from
+constexpr std::size_t kShop = 2;     // the station the lesson builds
 constexpr std::size_t kHelpers = 5;  // where two helpers join after the build
 
 }  // namespace
@@ -69,18 +70,28 @@ engine::Routine Tutorial4Controller::Script() {
   walk_ = {};
 
   bool startNoted = false;
+  // The shop's wood is fetched by the shop's own workers: once it is started, the finger drags
+  // workers there (and back to the sawmill should it be left empty) until it stands.
+  std::vector<std::int32_t> wanted(stations.size(), 0);
+  for (std::size_t i : {kSawmill, kShop})
+    if (i < wanted.size()) wanted[i] = 1;
+  StaffingGuide guide;
   while (!StationProjectCompleted(kShop)) {
     const Station* shop = StationAt(kShop);
     const bool started = shop && shop->stationProject && shop->stationProject->projectStarted;
     if (!started) {
       Walkthrough(walk_, kShop, {3, 2}, ButtonAt(shop ? shop->stationProject.get() : nullptr, {-0.9f, 1.6f}),
                   std::nullopt, {});
-    } else if (FirstTime(startNoted, true)) {
-      StopHint(1);
-      SendStep(1);
+    } else {
+      if (FirstTime(startNoted, true)) {
+        StopHint(1);
+        SendStep(1);
+      }
+      GuideStaffing(guide, wanted, {2, 3}, false);
     }
     co_await engine::NextFrame();
   }
+  StopGuide(guide);
   ShowCheckMark(1);
 
   ShowWorkerText(0);

@@ -65,6 +65,10 @@ class Tutorial2Controller : public ScriptedTutorial {
 
  private:
   void StopFingerOnce();
+  // A drag that left a station the lesson needs empty (wood to the red house before the sawmill
+  // had anyone, say) gets a finger of its own once the lesson's finger has nobody to move.
+  void FetchHelpers();
+  bool watching_ = false;
   // Line `line` counts `kind` in site at `station` until that station's project is paid.
   void ShowDelivered(std::size_t line, std::size_t station, ResourceTypes kind, bool& hidden) const;
   bool line2Hidden_ = false;
@@ -85,7 +89,11 @@ class Tutorial25Controller : public ScriptedTutorial {
   static constexpr std::int32_t kWoodGoal = 3;
   static constexpr std::int32_t kMetalGoal = 6;
   static constexpr std::int32_t kRailGoal = 3;
+  static constexpr std::size_t kSawmill = 0;
+  static constexpr std::size_t kMine = 1;
+  static constexpr std::size_t kWorkshop = 2;
   static constexpr std::size_t kDeliveryStation = 4;
+  static constexpr Cycle kDrag{2, 4};
 
   void Fields(engine::FieldVisitor& v) override;
   void ResourceGathered(ResourceTypes type) override;
@@ -101,6 +109,8 @@ class Tutorial25Controller : public ScriptedTutorial {
   void CountGathered(std::int32_t& count, std::int32_t goal, std::size_t line, std::string_view label) const;
   // The delivery is reported once, whether the count or the objective notices it first.
   void RailsDelivered();
+  // How many workers each station should keep at this point of the lesson.
+  std::vector<std::int32_t> WantedWorkers() const;
   DeliveredCounter delivered_{kRailGoal, 0};
   bool deliveredSent_ = false;
 };

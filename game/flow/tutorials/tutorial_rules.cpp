@@ -16,6 +16,22 @@ std::optional<int> RailroadStartStep(std::int32_t previousStarts) {
   return std::nullopt;
 }
 
+std::optional<StaffingDrag> StaffingHint(const std::vector<StaffingPost>& posts) {
+  std::optional<std::size_t> to;
+  std::optional<std::size_t> from;
+  std::int32_t mostSpare = 0;
+  for (std::size_t i = 0; i < posts.size(); ++i) {
+    const std::int32_t spare = posts[i].workers - posts[i].wanted;
+    if (spare < 0 && !to) to = i;
+    if (spare > mostSpare) {
+      mostSpare = spare;
+      from = i;
+    }
+  }
+  if (!to || !from) return std::nullopt;
+  return StaffingDrag{*from, *to};
+}
+
 MenuWalkthrough::Gesture MenuWalkthrough::Check(bool menuOpen, bool coverOn) {
   const bool coverClear = !watchCover || !coverOn;
   if (!menuOpen && coverClear && !menuOpened) {

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // The arithmetic of the first levels' scripted lessons, kept apart from the scene so that each
 // rule can be checked with a table.
@@ -47,6 +48,22 @@ inline bool MoneyGoalMet(std::int32_t gathered, std::int32_t goal, bool projectC
 // The railroad lesson marks the third and fourth railroad starts with steps of their own.
 // previousStarts: railroad projects started before this one.
 std::optional<int> RailroadStartStep(std::int32_t previousStarts);
+
+// Where a lesson wants workers: each post should keep `wanted` of them (0 for a post that only
+// gives workers away).
+struct StaffingPost {
+  std::int32_t workers = 0;
+  std::int32_t wanted = 0;
+};
+struct StaffingDrag {
+  std::size_t from = 0;
+  std::size_t to = 0;
+  bool operator==(const StaffingDrag&) const = default;
+};
+// The drag that helps most: to the first post short of workers, from the post with the most to
+// spare (the first of equals). None when no post is short or nobody can be spared, so a worker
+// left at a wrong station is fetched back instead of leaving the lesson stuck.
+std::optional<StaffingDrag> StaffingHint(const std::vector<StaffingPost>& posts);
 
 // Leads a player through a station's menu: tap the station, tap a project button, and for a
 // railroad tap the far station. `Check` is asked every little while with what is on screen and

@@ -6,7 +6,9 @@
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
 #include "engine/core/time.h"
+#include "engine/render/sprite_renderer.h"
 #include "game/flow/tutorial_controller.h"
+#include "game/presentation/tween_animator.h"
 #include "game/world/player_money.h"
 
 namespace game {
@@ -80,6 +82,41 @@ TEST_F(TutorialControllerTest, ANewHelpCycleCancelsTheOldOneBeforeItsFirstGestur
   Seconds(8);
   EXPECT_TRUE(fingers[0]->performedAt.empty());
   EXPECT_EQ(fingers[1]->performedAt.size(), 2u);  // at 3 and 7 s of the new cycle
+}
+
+// A drag whose gesture ends with a complete event goes back to rest there instead of waiting on
+// the target until the next gesture; one without the event keeps its hand up.
+TEST_F(TutorialControllerTest, ADragFingerRestsWhenItsGestureEndsWithACompleteEvent) {
+  for (bool completeEvent : {true, false}) {
+    SCOPED_TRACE(completeEvent ? "with complete event" : "without");
+    engine::SpriteRenderer* hand;
+    {
+      engine::CreationBatch batch;
+      engine::GameObject* handObject = engine::CreateGameObject("Hand");
+      hand = handObject->AddComponent<engine::SpriteRenderer>();
+      hand->color.a = 0;
+      TweenData glide;
+      glide.move = glide.changeAlpha = true;
+      glide.alpha = 1;
+      glide.duration = 1.5f;
+      glide.performCompleteEvent = completeEvent;
+      TweenData rest;
+      rest.changeAlpha = rest.doNotWaitForComplete = true;
+      rest.alpha = 0;
+      rest.duration = 0.25f;
+      auto* animator = handObject->AddComponent<TweenAnimator>();
+      animator->data = {glide, rest};
+      fingers[0]->finger = animator;
+      fingers[0]->lastStepIndex = 1;
+    }
+    runtime.Tick(0.1f);
+    tutorial->StartNewCheckForHelp(0, {0, 0}, {3, 4}, 2, 0.1f);
+    Seconds(1.2);
+    EXPECT_GT(hand->color.a, 0.5f);  // on its way
+    Seconds(1);
+    EXPECT_EQ(hand->color.a, completeEvent ? 0.f : 1.f);
+    tutorial->StopCurrentCheckForHelp(0);
+  }
 }
 
 TEST_F(TutorialControllerTest, MoneyAddedToThePlayerReachesTheLevelsTutorial) {

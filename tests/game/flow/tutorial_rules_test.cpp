@@ -90,5 +90,28 @@ TEST(TutorialRulesTest, WalkthroughWithoutFarEndIgnoresTheCover) {
               {false, true, Gesture::StartAgain}});
 }
 
+// The staffing hint sends spare workers to the first post short of them, and fetches back a
+// worker left where nobody needs one once the usual source is empty.
+TEST(TutorialRulesTest, StaffingHintFetchesSpareWorkersForTheFirstPostShortOfThem) {
+  using Posts = std::vector<StaffingPost>;
+  struct Case {
+    const char* what;
+    Posts posts;
+    std::optional<StaffingDrag> drag;
+  };
+  const std::vector<Case> cases{
+      {"home to the field", {{4, 0}, {1, 5}, {0, 0}}, StaffingDrag{0, 1}},
+      {"a stray is fetched back once home is empty", {{0, 0}, {4, 5}, {1, 0}}, StaffingDrag{2, 1}},
+      {"the biggest spare goes first", {{1, 0}, {0, 5}, {3, 0}}, StaffingDrag{2, 1}},
+      {"a post keeps what it needs", {{1, 1}, {0, 1}, {0, 0}}, std::nullopt},
+      {"only the surplus of a needy post is spare", {{2, 1}, {0, 1}}, StaffingDrag{0, 1}},
+      {"the first post short of workers", {{3, 0}, {1, 1}, {0, 1}, {0, 1}}, StaffingDrag{0, 2}},
+      {"everyone is where they should be", {{0, 0}, {5, 5}}, std::nullopt},
+      {"nobody to spare", {{0, 0}, {0, 1}}, std::nullopt},
+      {"no posts", {}, std::nullopt},
+  };
+  for (const Case& c : cases) EXPECT_EQ(StaffingHint(c.posts), c.drag) << c.what;
+}
+
 }  // namespace
 }  // namespace game
