@@ -164,10 +164,19 @@ const Kind* KindOf(const std::string& type) {
 
 }  // namespace
 
-PlumkinWrapper::PlumkinWrapper() : AdService(SERVICE_PLUMKIN) {}
+PlumkinWrapper::PlumkinWrapper(std::unique_ptr<NetworkSdkStandIn> native_side)
+    : AdService(SERVICE_PLUMKIN), native_side_(std::move(native_side)) {}
 
 PlumkinWrapper::~PlumkinWrapper() {
   for (const auto& [id, listener] : listeners_) PlumkinAds::Event(id).Remove(listener);
+}
+
+void PlumkinWrapper::Update() {
+  if (native_side_) {
+    UpdateWrapperOverSdk(*this, *native_side_);
+  } else {
+    AdService::Update();
+  }
 }
 
 void PlumkinWrapper::Init() {
