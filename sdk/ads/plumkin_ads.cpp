@@ -14,13 +14,13 @@ using Ads::Utils;
 
 template <class Change>
 void PlumkinAdsEventList::Update(Change change) {
-  std::shared_ptr<const Entries> current = entries_.load();
+  std::shared_ptr<const Entries> current = std::atomic_load(&entries_);
   std::shared_ptr<const Entries> next;
   do {
     auto changed = std::make_shared<Entries>(*current);
     change(*changed);
     next = std::move(changed);
-  } while (!entries_.compare_exchange_weak(current, next));
+  } while (!std::atomic_compare_exchange_weak(&entries_, &current, next));
 }
 
 PlumkinAdsEventList::Id PlumkinAdsEventList::Add(Listener listener) {
@@ -36,10 +36,10 @@ void PlumkinAdsEventList::Remove(Id id) {
   });
 }
 
-bool PlumkinAdsEventList::HasListeners() const { return !entries_.load()->empty(); }
+bool PlumkinAdsEventList::HasListeners() const { return !std::atomic_load(&entries_)->empty(); }
 
 void PlumkinAdsEventList::Invoke(const PlumkinAdsEvent& event) const {
-  const std::shared_ptr<const Entries> snapshot = entries_.load();
+  const std::shared_ptr<const Entries> snapshot = std::atomic_load(&entries_);
   for (const Entry& entry : *snapshot) entry.listener(event);
 }
 

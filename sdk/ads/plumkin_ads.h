@@ -40,7 +40,9 @@ class PlumkinAdsEventList {
   template <class Change>
   void Update(Change change);
 
-  std::atomic<std::shared_ptr<const Entries>> entries_{std::make_shared<const Entries>()};
+  // Read and swapped only through the atomic shared_ptr functions (the web build's library has no
+  // std::atomic<std::shared_ptr>).
+  std::shared_ptr<const Entries> entries_ = std::make_shared<const Entries>();
   static inline std::atomic<Id> next_id_{1};
 };
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/ui/canvas.h"
+#include "sdk/ads/ad_view.h"
 #include "sdk/ads/plumkin_event_groups.h"
 
 namespace Plumkin {
@@ -39,6 +41,7 @@ bool IsTrue(const std::string& text) { return text == "true"; }
 // What the library reports when it has nothing to show or cannot show it.
 constexpr const char* NO_FILL = "NO_FILL";
 constexpr const char* SHOW_FAILED = "SHOW_FAILED";
+constexpr const char* PANEL_TEMPLATE = "ui/sandbox_ad_panel";
 
 }  // namespace
 
@@ -74,6 +77,18 @@ void PlumkinNativeSimulator::AnswerLoad(Id loaded, Id no_fill) {
     return;
   }
   sandbox_->Load([this, loaded, no_fill](bool filled) { Answer(filled ? loaded : no_fill, filled ? "" : NO_FILL); });
+}
+
+void PlumkinNativeSimulator::ShowPanel() {
+  if (!sandbox_ || panel_) return;
+  if (engine::Canvas* panel = MakeAdView<engine::Canvas>(PANEL_TEMPLATE, "Plumkin simulator: cannot draw the panel")) {
+    panel_ = panel->gameObject();
+  }
+}
+
+void PlumkinNativeSimulator::HidePanel() {
+  if (panel_) engine::Destroy(panel_.get());
+  panel_.reset();
 }
 
 void PlumkinNativeSimulator::Tick(double frame_time) {
@@ -136,7 +151,11 @@ std::optional<std::string> PlumkinNativeSimulator::Serve(const std::string& meth
     Send("ad request loadPanel");
     AnswerLoad(Id::PANEL_LOADED, Id::PANEL_NOFILL);
   }
-  if (method == "showPanel") Answer(Id::PANEL_SHOW);
+  if (method == "showPanel") {
+    ShowPanel();
+    Answer(Id::PANEL_SHOW);
+  }
+  if (method == "hidePanel") HidePanel();
   return std::string();
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/object.h"
 #include "engine/platform/native_bridge.h"
 #include "sdk/ads/network_sandboxes.h"
 #include "sdk/ads/network_sdk.h"
@@ -27,7 +28,8 @@ struct PlumkinSimulatorBehaviour {
 // host-activity class and the library's bridge class through the engine's native bridge, records
 // every call, and answers the way the device library does: by calling back the names it was given,
 // as named messages to the object it was given, delivered on a later frame. With sandbox settings
-// it runs from the network's frame (Tick) and its card covers the app while it is up.
+// it runs from the network's frame (Tick), its card covers the app while it is up, and a shown panel
+// is drawn by the engine (template "ui/sandbox_ad_panel") until it is hidden.
 class PlumkinNativeSimulator : public NetworkSdkStandIn {
  public:
   using Behaviour = PlumkinSimulatorBehaviour;
@@ -56,7 +58,11 @@ class PlumkinNativeSimulator : public NetworkSdkStandIn {
   void Answer(Ads::PlumkinAdsEvent::eventId id, const std::string& message = "");
   void AnswerLoad(Ads::PlumkinAdsEvent::eventId loaded, Ads::PlumkinAdsEvent::eventId no_fill);
 
+  void ShowPanel();
+  void HidePanel();
+
   std::unique_ptr<NetworkSandbox> sandbox_;
+  engine::Ref<engine::GameObject> panel_;  // the panel drawn by the engine while it is on screen
   std::string object_;
   std::array<std::string, Ads::PlumkinAdsEvent::AD_EVENT_COUNT> names_;
   std::string app_id_request_;

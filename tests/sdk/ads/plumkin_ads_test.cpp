@@ -13,7 +13,9 @@
 #include "engine/platform/native_bridge.h"
 #include "engine/platform/paths.h"
 #include "engine/platform/platform_pump.h"
+#include "engine/render/render_components.h"
 #include "engine/serial/scene_files.h"
+#include "engine/ui/interface.h"
 #include "sdk/ads/network_sandboxes.h"
 #include "sdk/ads/network_wrappers.h"
 #include "sdk/ads/panel_ad_controller.h"
@@ -533,6 +535,23 @@ INSTANTIATE_TEST_SUITE_P(
                       // The library never answers the show: the failsafe ends it, unpaid.
                       DesktopCase{"SilentShow", "load_delay=1;show=silent", std::nullopt, false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(OwnNetworkOnTheDesktopTest, AShownPanelIsDrawnUntilItsScreenGoes) {
+  engine::RegisterRenderComponents();
+  engine::RegisterUiComponents();
+  const std::filesystem::path data = engine::Paths::DefaultStreamingAssetsPath();
+  engine::InstallSceneLoader(data / "scenes", data / "templates");
+  auto* controller = engine::CreateGameObject("Screen")->AddComponent<PanelAdController>();
+  Configure("[" + Location("start_panel", Ad(17, "p", "panel")) + "]",
+            "[" + Network(17, R"("key3":"load_delay=0","allow_no_comp":true)") + "]", kPlumkinSettings);
+  AdServices::Init();
+  Steps(1);
+  ASSERT_EQ(controller->state, PanelAdController::STATE_SHOWING);
+  EXPECT_TRUE(engine::GameObject::Find("SandboxAdPanel"));
+  engine::Destroy(controller->gameObject());
+  Step();
+  EXPECT_FALSE(engine::GameObject::Find("SandboxAdPanel"));
+}
 
 TEST_F(OwnNetworkOnTheDesktopTest, WithoutSandboxSettingsTheNetworkRunsNoSimulator) {
   Configure17(Ad(17, "v", "video"));
