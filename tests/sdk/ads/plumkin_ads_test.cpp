@@ -527,14 +527,13 @@ TEST_P(OwnNetworkOnTheDesktopTest, PlaysOnTheCardAndPaysOnlyAVideoWatchedToTheEn
   EXPECT_NE(AdServices::state, AdServices::STATE_SHOWING_AD);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, OwnNetworkOnTheDesktopTest,
-    ::testing::Values(DesktopCase{"Watched", "load_delay=1", true, true},
-                      DesktopCase{"Skipped", "load_delay=1", false, false},
-                      DesktopCase{"FailedShow", "load_delay=1;show=fail", std::nullopt, false},
-                      // The library never answers the show: the failsafe ends it, unpaid.
-                      DesktopCase{"SilentShow", "load_delay=1;show=silent", std::nullopt, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, OwnNetworkOnTheDesktopTest,
+                         ::testing::Values(DesktopCase{"Watched", "load_delay=1", true, true},
+                                           DesktopCase{"Skipped", "load_delay=1", false, false},
+                                           DesktopCase{"FailedShow", "load_delay=1;show=fail", std::nullopt, false},
+                                           // The library never answers the show: the failsafe ends it, unpaid.
+                                           DesktopCase{"SilentShow", "load_delay=1;show=silent", std::nullopt, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(OwnNetworkOnTheDesktopTest, AShownPanelIsDrawnUntilItsScreenGoes) {
   engine::RegisterRenderComponents();

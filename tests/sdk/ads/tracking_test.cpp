@@ -112,10 +112,11 @@ TEST_P(TrackingTest, OnlyAUserOverTheAgeLimitIsTracked) {
     ASSERT_FALSE(sdk.hits.empty()) << id;
     // A child's network is restricted before it starts; only a consenting older user consents.
     // The own network's library gets no install-tracking address and its attribution stays off.
-    const bool restricted = id == AdService::SERVICE_IRONSOURCE ? sdk.Called("setMetaData(AdColony_COPPA, true)")
-                            : id == AdService::SERVICE_PLUMKIN
-                                ? sdk.Called("setSingularEnabled(false)") && !sdk.Called("setInstallTrackingUrl(https://installs.test/t)")
-                                : sdk.Called("setChildDirected(true)");
+    const bool restricted =
+        id == AdService::SERVICE_IRONSOURCE ? sdk.Called("setMetaData(AdColony_COPPA, true)")
+        : id == AdService::SERVICE_PLUMKIN
+            ? sdk.Called("setSingularEnabled(false)") && !sdk.Called("setInstallTrackingUrl(https://installs.test/t)")
+            : sdk.Called("setChildDirected(true)");
     EXPECT_EQ(restricted, !c.over_age) << id;
     if (id == AdService::SERVICE_IRONSOURCE) {
       EXPECT_EQ(sdk.Called("setConsent(true)"), c.ironsource_tracks);
