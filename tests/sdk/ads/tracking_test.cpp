@@ -108,7 +108,9 @@ TEST_P(TrackingTest, OnlyAUserOverTheAgeLimitIsTracked) {
   int reads = 0;
   for (int id : kNetworks) {
     const NetworkSdkStandIn& sdk = Sdk(id);
-    const bool tracks = id == AdService::SERVICE_IRONSOURCE ? c.ironsource_tracks : c.other_networks_track;
+    const bool tracks = id == AdService::SERVICE_IRONSOURCE ? c.ironsource_tracks
+                        : id == AdService::SERVICE_PLUMKIN  ? c.analytics_on
+                                                            : c.other_networks_track;
     ASSERT_FALSE(sdk.hits.empty()) << id;
     // A child's network is restricted before it starts; only a consenting older user consents.
     // The own network's library gets no install-tracking address and its attribution stays off.
@@ -117,7 +119,8 @@ TEST_P(TrackingTest, OnlyAUserOverTheAgeLimitIsTracked) {
         : id == AdService::SERVICE_PLUMKIN
             ? sdk.Called("setSingularEnabled(false)") && !sdk.Called("setInstallTrackingUrl(https://installs.test/t)")
             : sdk.Called("setChildDirected(true)");
-    EXPECT_EQ(restricted, !c.over_age) << id;
+    // The own network's attribution also waits for consent where it was asked for.
+    EXPECT_EQ(restricted, id == AdService::SERVICE_PLUMKIN ? !c.analytics_on : !c.over_age) << id;
     if (id == AdService::SERVICE_IRONSOURCE) {
       EXPECT_EQ(sdk.Called("setConsent(true)"), c.ironsource_tracks);
     }
