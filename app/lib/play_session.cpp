@@ -17,7 +17,8 @@ bool PlaySession::Start(const DataFolders& data, const std::string& scene, std::
   engine::Screen::width = engine::Screen::kReferenceWidth;
   engine::Screen::height = engine::Screen::kReferenceHeight;
   PrepareRuntime(data);
-  // For a player the outside networks the configuration marks answer from their sandboxes.
+  // For a player the networks the configuration marks (the outside ones and the own network's
+  // native library) answer from their desktop sandboxes.
   Plumkin::RegisterNetworkSandboxes();
   // A run that skips the logo still has its saved data, configuration and ads, started before the
   // scene wakes so that its components read the player's saved values.

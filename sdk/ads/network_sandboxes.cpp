@@ -9,6 +9,8 @@
 #include "sdk/ads/ironsource_wrapper.h"
 #include "sdk/ads/kidoz_wrapper.h"
 #include "sdk/ads/network_keys.h"
+#include "sdk/ads/plumkin_native_simulator.h"
+#include "sdk/ads/plumkin_wrapper.h"
 #include "sdk/ads/superawesome_wrapper.h"
 #include "sdk/core/app_config.h"
 
@@ -318,13 +320,26 @@ std::string SandboxOptions(std::int32_t id) {
   return {};
 }
 
+std::unique_ptr<SandboxAdScreen> MakeScreen() { return ScreenFactory() ? ScreenFactory()() : nullptr; }
+
 template <class Wrapper, class Sandbox>
 void RegisterSandbox(std::int32_t id) {
   AdServiceRegistry::Register(Wrapper::CLASS_NAME, [id]() -> std::unique_ptr<AdService> {
     const std::string options = SandboxOptions(id);
     if (options.empty()) return std::make_unique<Wrapper>();
-    return std::make_unique<Wrapper>(
-        std::make_unique<Sandbox>(SandboxAdsSettings::Parse(options), ScreenFactory() ? ScreenFactory()() : nullptr));
+    return std::make_unique<Wrapper>(std::make_unique<Sandbox>(SandboxAdsSettings::Parse(options), MakeScreen()));
+  });
+}
+
+// The own network's native library is played by the simulator, answering through the engine's
+// native bridge like the device library; it is started with the network, so the network finds it.
+void RegisterOwnNetworkSandbox() {
+  AdServiceRegistry::Register(PlumkinWrapper::CLASS_NAME, []() -> std::unique_ptr<AdService> {
+    const std::string options = SandboxOptions(AdService::SERVICE_PLUMKIN);
+    if (options.empty()) return std::make_unique<PlumkinWrapper>();
+    PlumkinSimulatorBehaviour behaviour;
+    behaviour.sandbox = SandboxAdsSettings::Parse(options);
+    return std::make_unique<PlumkinWrapper>(std::make_unique<PlumkinNativeSimulator>(behaviour, MakeScreen()));
   });
 }
 
@@ -336,6 +351,7 @@ void RegisterNetworkSandboxes(std::function<std::unique_ptr<SandboxAdScreen>()> 
   RegisterSandbox<ChartboostWrapper, ChartboostSandbox>(AdService::SERVICE_CHARTBOOST);
   RegisterSandbox<SuperAwesomeWrapper, SuperAwesomeSandbox>(AdService::SERVICE_SUPER_AWESOME);
   RegisterSandbox<KidozWrapper, KidozSandbox>(AdService::SERVICE_KIDOZ);
+  RegisterOwnNetworkSandbox();
 }
 
 }  // namespace Plumkin

@@ -135,10 +135,11 @@ class KidozSandbox : public KidozSdk {
   bool rewarded_ready_ = false;
 };
 
-// Makes the four outside networks known to the coordinator for the desktop game: a network whose
-// configured key3 (key3_no_comp over the age limit; the real networks do not use it) holds
-// sandbox settings runs over its sandbox, any other over the silent stand-in. The screen factory
-// makes each sandbox's card screen (the engine's card by default).
+// Makes the four outside networks and the own network known to the coordinator for the desktop
+// game: a network whose configured key3 (key3_no_comp over the age limit; the real networks do not
+// use it) holds sandbox settings runs over its sandbox (the own network over the simulator of its
+// native library), any other over the silent stand-in. The screen factory makes each sandbox's
+// card screen (the engine's card by default).
 void RegisterNetworkSandboxes(std::function<std::unique_ptr<SandboxAdScreen>()> screen_factory = nullptr);
 
 }  // namespace Plumkin

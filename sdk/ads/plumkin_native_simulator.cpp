@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/ui/canvas.h"
+#include "sdk/ads/ad_view.h"
 #include "sdk/ads/plumkin_event_groups.h"
 
 namespace Plumkin {
@@ -17,27 +19,36 @@ constexpr const char* BRIDGE = "sim-bridge";
 
 // How the library answers a load and a full-screen show of each kind.
 struct KindAnswers {
+  const char* type;
   const char* load;
   const char* show;
   Id loaded, no_fill, opened, completed, closed, error;
   bool has_completed;
 };
 constexpr KindAnswers KINDS[] = {
-    {"loadInterstitial", "showInterstitial", Id::INTERSTITIAL_LOADED, Id::INTERSTITIAL_NOFILL, Id::INTERSTITIAL_OPENED,
-     Id::INTERSTITIAL_CLOSED, Id::INTERSTITIAL_CLOSED, Id::INTERSTITIAL_ERROR, false},
-    {"loadInterstitialVideo", "showInterstitialVideo", Id::INTERSTITIAL_VIDEO_LOADED, Id::INTERSTITIAL_VIDEO_NOFILL,
-     Id::INTERSTITIAL_VIDEO_OPENED, Id::INTERSTITIAL_VIDEO_COMPLETED, Id::INTERSTITIAL_VIDEO_CLOSED,
-     Id::INTERSTITIAL_VIDEO_ERROR, true},
-    {"loadRewardedVideo", "showRewardedVideo", Id::REWARDED_VIDEO_LOADED, Id::REWARDED_VIDEO_NOFILL,
+    {AdData::TYPE_INTERSTITIAL, "loadInterstitial", "showInterstitial", Id::INTERSTITIAL_LOADED,
+     Id::INTERSTITIAL_NOFILL, Id::INTERSTITIAL_OPENED, Id::INTERSTITIAL_CLOSED, Id::INTERSTITIAL_CLOSED,
+     Id::INTERSTITIAL_ERROR, false},
+    {AdData::TYPE_INTERSTITIAL_VIDEO, "loadInterstitialVideo", "showInterstitialVideo", Id::INTERSTITIAL_VIDEO_LOADED,
+     Id::INTERSTITIAL_VIDEO_NOFILL, Id::INTERSTITIAL_VIDEO_OPENED, Id::INTERSTITIAL_VIDEO_COMPLETED,
+     Id::INTERSTITIAL_VIDEO_CLOSED, Id::INTERSTITIAL_VIDEO_ERROR, true},
+    {AdData::TYPE_VIDEO, "loadRewardedVideo", "showRewardedVideo", Id::REWARDED_VIDEO_LOADED, Id::REWARDED_VIDEO_NOFILL,
      Id::REWARDED_VIDEO_OPENED, Id::REWARDED_VIDEO_COMPLETED, Id::REWARDED_VIDEO_CLOSED, Id::REWARDED_VIDEO_ERROR,
      true},
 };
 
 bool IsTrue(const std::string& text) { return text == "true"; }
 
+// What the library reports when it has nothing to show or cannot show it.
+constexpr const char* NO_FILL = "NO_FILL";
+constexpr const char* SHOW_FAILED = "SHOW_FAILED";
+constexpr const char* PANEL_TEMPLATE = "ui/sandbox_ad_panel";
+
 }  // namespace
 
-PlumkinNativeSimulator::PlumkinNativeSimulator(Behaviour behaviour_) : behaviour(std::move(behaviour_)) {
+PlumkinNativeSimulator::PlumkinNativeSimulator(Behaviour behaviour_, std::unique_ptr<SandboxAdScreen> screen)
+    : behaviour(std::move(behaviour_)) {
+  if (behaviour.sandbox) sandbox_ = std::make_unique<NetworkSandbox>(*behaviour.sandbox, std::move(screen));
   NativeBridge::RegisterClass(
       Utils::ANDROID_HOST_ACTIVITY_CLASS,
       std::map<std::string, NativeBridge::Method>{
@@ -59,6 +70,30 @@ const std::string& PlumkinNativeSimulator::CallbackName(Id id) const { return na
 void PlumkinNativeSimulator::Answer(Id id, const std::string& message) {
   const std::string& name = CallbackName(id);
   if (!object_.empty() && !name.empty()) NativeBridge::QueueMessage(object_, name, message);
+}
+
+void PlumkinNativeSimulator::AnswerLoad(Id loaded, Id no_fill) {
+  if (!sandbox_) {
+    Answer(behaviour.fill ? loaded : no_fill, behaviour.fill ? "" : NO_FILL);
+    return;
+  }
+  sandbox_->Load([this, loaded, no_fill](bool filled) { Answer(filled ? loaded : no_fill, filled ? "" : NO_FILL); });
+}
+
+void PlumkinNativeSimulator::ShowPanel() {
+  if (!sandbox_ || panel_) return;
+  if (engine::Canvas* panel = MakeAdView<engine::Canvas>(PANEL_TEMPLATE, "Plumkin simulator: cannot draw the panel")) {
+    panel_ = panel->gameObject();
+  }
+}
+
+void PlumkinNativeSimulator::HidePanel() {
+  if (panel_) engine::Destroy(panel_.get());
+  panel_.reset();
+}
+
+void PlumkinNativeSimulator::Tick(double frame_time) {
+  if (sandbox_) sandbox_->Tick(frame_time);
 }
 
 void PlumkinNativeSimulator::RequestProductionAppId() {
@@ -93,7 +128,16 @@ std::optional<std::string> PlumkinNativeSimulator::Serve(const std::string& meth
   for (const KindAnswers& kind : KINDS) {
     if (method == kind.load) {
       Send(std::string("ad request ") + method);
-      Answer(behaviour.fill ? kind.loaded : kind.no_fill, behaviour.fill ? "" : "NO_FILL");
+      AnswerLoad(kind.loaded, kind.no_fill);
+    } else if (method == kind.show && sandbox_) {
+      // Closed before the end, a video reports no completion: nothing is paid for it.
+      sandbox_->Show(kind.type, "plumkin",
+                     {[this, kind] { Answer(kind.opened); },
+                      [this, kind](bool watched) {
+                        if (kind.has_completed && watched) Answer(kind.completed);
+                        Answer(kind.closed);
+                      },
+                      [this, kind] { Answer(kind.error, SHOW_FAILED); }});
     } else if (method == kind.show) {
       if (!behaviour.show_error.empty()) {
         Answer(kind.error, behaviour.show_error);
@@ -106,9 +150,13 @@ std::optional<std::string> PlumkinNativeSimulator::Serve(const std::string& meth
   }
   if (method == "loadPanel") {
     Send("ad request loadPanel");
-    Answer(behaviour.fill ? Id::PANEL_LOADED : Id::PANEL_NOFILL, behaviour.fill ? "" : "NO_FILL");
+    AnswerLoad(Id::PANEL_LOADED, Id::PANEL_NOFILL);
   }
-  if (method == "showPanel") Answer(Id::PANEL_SHOW);
+  if (method == "showPanel") {
+    ShowPanel();
+    Answer(Id::PANEL_SHOW);
+  }
+  if (method == "hidePanel") HidePanel();
   return std::string();
 }
 

@@ -8,11 +8,11 @@
 #include "engine/core/log.h"
 #include "sdk/ads/ad_clock.h"
 #include "sdk/ads/ad_services.h"
-#include "sdk/ads/network_keys.h"
 #include "sdk/ads/panel_ad_controller.h"
 #include "sdk/core/app_config.h"
 #include "sdk/core/saved_data.h"
 #include "sdk/core/sdk_debug.h"
+#include "sdk/core/user_tracking.h"
 
 namespace Plumkin {
 namespace {
@@ -164,10 +164,19 @@ const Kind* KindOf(const std::string& type) {
 
 }  // namespace
 
-PlumkinWrapper::PlumkinWrapper() : AdService(SERVICE_PLUMKIN) {}
+PlumkinWrapper::PlumkinWrapper(std::unique_ptr<NetworkSdkStandIn> native_side)
+    : AdService(SERVICE_PLUMKIN), native_side_(std::move(native_side)) {}
 
 PlumkinWrapper::~PlumkinWrapper() {
   for (const auto& [id, listener] : listeners_) PlumkinAds::Event(id).Remove(listener);
+}
+
+void PlumkinWrapper::Update() {
+  if (native_side_) {
+    UpdateWrapperOverSdk(*this, *native_side_);
+  } else {
+    AdService::Update();
+  }
 }
 
 void PlumkinWrapper::Init() {
@@ -177,21 +186,21 @@ void PlumkinWrapper::Init() {
   PlumkinAds::Init();
   if (*shared_data_name) PlumkinAds::Forward(BridgeOp::InitSharedData, {std::string(shared_data_name)});
   AddEventHandlers();
-  // Install tracking reports the device: only for a user over the kids-protection age limit.
-  if (SavedData::state().first_run && UserOverAgeLimit()) PlumkinAds::Forward(BridgeOp::TrackInstall);
+  // Install tracking reports the device: only for a user who may be tracked.
+  if (SavedData::state().first_run && UserTracking::Allowed()) PlumkinAds::Forward(BridgeOp::TrackInstall);
   Log("PlumkinAds: Initialization sucessful");
   state = STATE_ENABLED;
 }
 
 void PlumkinWrapper::PassConfiguration() {
   const S settings = AppConfig::settings.value_or(S{});
-  const bool over_age = UserOverAgeLimit();
+  // A child, or an older user who refused consent, is never tracked: no install-tracking address,
+  // and the native side's attribution stays off whatever the configuration says.
+  const bool may_track = UserTracking::Allowed();
   for (const Setting& setting : SETTINGS) {
     BridgeValue value = ValueOf(setting, settings);
-    // A child is never tracked: no install-tracking address, and the native side's attribution
-    // stays off whatever the configuration says.
-    if (!over_age && setting.op == BridgeOp::SetInstallTrackingUrl) continue;
-    if (!over_age && setting.op == BridgeOp::SetSingularEnabled) value = false;
+    if (!may_track && setting.op == BridgeOp::SetInstallTrackingUrl) continue;
+    if (!may_track && setting.op == BridgeOp::SetSingularEnabled) value = false;
     PlumkinAds::Forward(setting.op, {value});
   }
 }

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "sdk/ads/ad_service.h"
+#include "sdk/ads/network_sdk.h"
 #include "sdk/ads/plumkin_ads.h"
 
 namespace Plumkin {
@@ -19,7 +21,9 @@ class PlumkinWrapper : public AdService {
   // The suite name handed to the native side's shared data.
   static constexpr const char* shared_data_name = "group.com.zenfig.shared";
 
-  PlumkinWrapper();
+  // `native_side`: the library's desktop stand-in, started before the network and run from its frame;
+  // on a device the library runs by itself.
+  explicit PlumkinWrapper(std::unique_ptr<NetworkSdkStandIn> native_side = nullptr);
   ~PlumkinWrapper() override;
 
   bool completed = false;
@@ -28,6 +32,9 @@ class PlumkinWrapper : public AdService {
   bool LoadAd(AdData& ad, const AdPreferences* ad_load_preferences) override;
   bool ShowAd(AdData& ad) override;
   void HidePanelAd(bool show_animation) override;
+  void Update() override;
+
+  NetworkSdkStandIn* native_side() const { return native_side_.get(); }
 
   // The coordinator creates this network by class name; screens may carry a PanelAdController.
   static void Register();
@@ -38,6 +45,7 @@ class PlumkinWrapper : public AdService {
   void Handle(Ads::PlumkinAdsEvent::eventId id, const std::string& message);
 
   std::vector<std::pair<Ads::PlumkinAdsEvent::eventId, PlumkinAdsEventList::Id>> listeners_;
+  std::unique_ptr<NetworkSdkStandIn> native_side_;
 };
 
 }  // namespace Plumkin

@@ -49,6 +49,8 @@ void Plumkin::Update() {
   AppConfig::Update();
   ABTesting::Update();
   AdServices::Update();
+  // Asked at start-up, once the coordinator knows the user is old enough to be asked at all.
+  tracking_permission.Update();
   GoogleAnalytics::Update();
   fps_tracker.Update(engine::Time::unscaledDeltaTime);
   SetOverlay(AdServices::state == AdServices::STATE_SHOWING_AD);

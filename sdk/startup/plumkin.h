@@ -4,6 +4,7 @@
 #include "engine/core/object.h"
 #include "engine/core/game_object.h"
 #include "sdk/analytics/fps_tracker.h"
+#include "sdk/privacy/tracking_permission_prompt.h"
 
 namespace Plumkin {
 
@@ -22,6 +23,7 @@ class Plumkin : public engine::Component {
 
   engine::Ref<engine::GameObject> adOverlay;  // the child named AD_OVERLAY_NAME, if any
   FPSTracker fps_tracker;
+  TrackingPermissionPrompt tracking_permission;
 
   void Awake() override;
   void Update() override;

@@ -3,13 +3,21 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
+#include <optional>
 #include <thread>
 
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
 #include "engine/platform/native_bridge.h"
+#include "engine/platform/paths.h"
 #include "engine/platform/platform_pump.h"
+#include "engine/render/render_components.h"
+#include "engine/serial/scene_files.h"
+#include "engine/ui/interface.h"
+#include "sdk/ads/network_sandboxes.h"
+#include "sdk/ads/network_wrappers.h"
 #include "sdk/ads/panel_ad_controller.h"
 #include "sdk/ads/plumkin_native_simulator.h"
 #include "sdk/ads/plumkin_wrapper.h"
@@ -448,6 +456,108 @@ TEST_F(PanelAdControllerTest, DestroyedWhileWaitingItStillHidesHarmlessly) {
   EXPECT_TRUE(simulator_->Called("hidePanel(sim-activity, sim-context, false)"));
   EXPECT_FALSE(simulator_->Called("showPanel(sim-activity, sim-context, true)"));
   EXPECT_EQ(AdServices::state, AdServices::STATE_ENABLED);
+}
+
+TEST_F(PanelAdControllerTest, TheShippedScreenTemplateCarriesAPanelAndHidesItAnimated) {
+  const std::filesystem::path data = engine::Paths::DefaultStreamingAssetsPath();
+  engine::InstallSceneLoader(data / "scenes", data / "templates");
+  Simulate();
+  std::string error;
+  engine::GameObject* screen = engine::Instantiate("sdk/panel_ad", nullptr, &error);
+  ASSERT_TRUE(screen) << error;
+  auto* controller = screen->GetComponent<PanelAdController>();
+  ASSERT_TRUE(controller);
+  Start17(Ad(17, "p", "panel"), "start_panel");
+  Step();
+  EXPECT_EQ(controller->state, PanelAdController::STATE_SHOWING);
+  EXPECT_EQ(Count("showPanel(sim-activity, sim-context, true)"), 1u);
+  engine::Destroy(screen);
+  Step();
+  EXPECT_TRUE(simulator_->Called("hidePanel(sim-activity, sim-context, true)"));
+}
+
+// The own network as `railbuddies play` runs it: the simulator of the native library comes with
+// the network when its configured key3 holds sandbox settings, and plays its ads on the card.
+struct DesktopCase {
+  const char* name;
+  const char* key3;
+  std::optional<bool> close_watched;  // none: the card never opens
+  bool paid;
+};
+
+class OwnNetworkOnTheDesktopTest : public PlumkinAdsTest, public ::testing::WithParamInterface<DesktopCase> {
+ protected:
+  void SetUp() override {
+    PlumkinAdsTest::SetUp();
+    RegisterNetworkSandboxes([this] {
+      auto screen = std::make_unique<HandScreen>();
+      screen_ = screen.get();
+      return screen;
+    });
+  }
+  void TearDown() override {
+    PlumkinAdsTest::TearDown();
+    RegisterNetworkWrappers();
+  }
+  HandScreen* screen_ = nullptr;
+};
+
+TEST_P(OwnNetworkOnTheDesktopTest, PlaysOnTheCardAndPaysOnlyAVideoWatchedToTheEnd) {
+  const DesktopCase& c = GetParam();
+  Configure("[" + Location("watch_ad_button", Ad(17, "v", "video")) + "]",
+            "[" + Network(17, std::string(R"("key3":")") + c.key3 + R"(","allow_no_comp":true)") + "]",
+            kPlumkinSettings);
+  AdServices::Init();
+  Steps(0.5);
+  ASSERT_TRUE(Wrapper().native_side());
+  EXPECT_EQ(Slot(AdData::TYPE_VIDEO).state, AdData::STATE_LOADING);  // the load answers after its delay
+  Steps(1.5);
+  ASSERT_EQ(Slot(AdData::TYPE_VIDEO).state, AdData::STATE_LOADED);
+
+  ASSERT_TRUE(Show());
+  Steps(8);  // longer than the show-lock failsafe: a card that is up holds the show
+  EXPECT_EQ(screen_ && screen_->IsOpen(), c.close_watched.has_value());
+  if (c.close_watched) {
+    EXPECT_EQ(AdServices::state, AdServices::STATE_SHOWING_AD);
+    EXPECT_TRUE(outcomes_.empty());
+    screen_->Close(*c.close_watched);
+    Steps(0.5);
+  }
+  EXPECT_EQ(outcomes_, std::vector<bool>{c.paid});
+  EXPECT_NE(AdServices::state, AdServices::STATE_SHOWING_AD);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, OwnNetworkOnTheDesktopTest,
+                         ::testing::Values(DesktopCase{"Watched", "load_delay=1", true, true},
+                                           DesktopCase{"Skipped", "load_delay=1", false, false},
+                                           DesktopCase{"FailedShow", "load_delay=1;show=fail", std::nullopt, false},
+                                           // The library never answers the show: the failsafe ends it, unpaid.
+                                           DesktopCase{"SilentShow", "load_delay=1;show=silent", std::nullopt, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(OwnNetworkOnTheDesktopTest, AShownPanelIsDrawnUntilItsScreenGoes) {
+  engine::RegisterRenderComponents();
+  engine::RegisterUiComponents();
+  const std::filesystem::path data = engine::Paths::DefaultStreamingAssetsPath();
+  engine::InstallSceneLoader(data / "scenes", data / "templates");
+  auto* controller = engine::CreateGameObject("Screen")->AddComponent<PanelAdController>();
+  Configure("[" + Location("start_panel", Ad(17, "p", "panel")) + "]",
+            "[" + Network(17, R"("key3":"load_delay=0","allow_no_comp":true)") + "]", kPlumkinSettings);
+  AdServices::Init();
+  Steps(1);
+  ASSERT_EQ(controller->state, PanelAdController::STATE_SHOWING);
+  EXPECT_TRUE(engine::GameObject::Find("SandboxAdPanel"));
+  engine::Destroy(controller->gameObject());
+  Step();
+  EXPECT_FALSE(engine::GameObject::Find("SandboxAdPanel"));
+}
+
+TEST_F(OwnNetworkOnTheDesktopTest, WithoutSandboxSettingsTheNetworkRunsNoSimulator) {
+  Configure17(Ad(17, "v", "video"));
+  AdServices::Init();
+  Steps(3);
+  EXPECT_EQ(Wrapper().native_side(), nullptr);
+  EXPECT_NE(Slot(AdData::TYPE_VIDEO).state, AdData::STATE_LOADED);
 }
 
 }  // namespace

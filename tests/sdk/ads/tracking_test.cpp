@@ -7,11 +7,15 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
+#include "engine/platform/native_bridge.h"
+#include "engine/platform/platform_pump.h"
 #include "sdk/ads/chartboost_wrapper.h"
 #include "sdk/ads/ironsource_wrapper.h"
 #include "sdk/ads/kidoz_wrapper.h"
 #include "sdk/ads/network_sandboxes.h"
 #include "sdk/ads/network_wrappers.h"
+#include "sdk/ads/plumkin_ads.h"
+#include "sdk/ads/plumkin_wrapper.h"
 #include "sdk/ads/superawesome_wrapper.h"
 #include "sdk/analytics/analytics_hooks.h"
 #include "tests/sdk/ads/ads_fixture.h"
@@ -32,17 +36,24 @@ class TrackingTest : public AdsTest, public ::testing::WithParamInterface<Tracki
  protected:
   void SetUp() override {
     AdsTest::SetUp();
+    engine::NativeBridge::Reset();
+    PlumkinAds::Reset();
     RegisterNetworkSandboxes([] { return std::make_unique<HandScreen>(); });
     AdServices::SetDrawSource([] { return 0; });
   }
   void TearDown() override {
     RegisterNetworkWrappers();
     AdsTest::TearDown();
+    PlumkinAds::Reset();
+    engine::NativeBridge::Reset();
   }
 
-  // All four networks over their sandboxes, attribution keys, and the analytics SDK's object.
+  // Every network over its sandbox (the own network over its native library's simulator, which
+  // calls back the SDK's object), attribution keys, and the analytics SDK's object.
   void StartApp() {
     AnalyticsHooks::Install();
+    engine::InstallPlatformPump();
+    engine::CreateGameObject(Ads::Utils::PLUMKIN_ADS_OBJECT_NAME)->AddComponent<PlumkinAds>();
     std::string ads, networks;
     for (int id : kNetworks) {
       ads += (ads.empty() ? "" : ",") + Ad(id, "9", "video", 100, id == AdService::SERVICE_KIDOZ ? 1 : 2);
@@ -51,7 +62,8 @@ class TrackingTest : public AdsTest, public ::testing::WithParamInterface<Tracki
                               R"("key2_no_comp":"n2","key3_no_comp":"load_delay=0","allow_no_comp":true)");
     }
     Configure("[" + Location("watch_ad_button", ads) + "]", "[" + networks + "]",
-              R"("ad_reward_time":30,"singular_api_key":"sk","singular_api_secret":"ss")");
+              R"("ad_reward_time":30,"singular_api_key":"sk","singular_api_secret":"ss",)"
+              R"("plumkin_ads_singular_enabled":true,"plumkin_ads_install_tracking_url":"https://installs.test/t")");
     engine::CreateGameObject("Firebase")->AddComponent<FirebaseWrapper>();
     runtime_.Tick(1.0f / 60);
     AdServices::Init();
@@ -67,6 +79,8 @@ class TrackingTest : public AdsTest, public ::testing::WithParamInterface<Tracki
           return static_cast<ChartboostWrapper&>(*service).sdk();
         case AdService::SERVICE_SUPER_AWESOME:
           return static_cast<SuperAwesomeWrapper&>(*service).sdk();
+        case AdService::SERVICE_PLUMKIN:
+          return *static_cast<PlumkinWrapper&>(*service).native_side();
         default:
           return static_cast<KidozWrapper&>(*service).sdk();
       }
@@ -78,7 +92,8 @@ class TrackingTest : public AdsTest, public ::testing::WithParamInterface<Tracki
   }
 
   static constexpr int kNetworks[] = {AdService::SERVICE_IRONSOURCE, AdService::SERVICE_CHARTBOOST,
-                                      AdService::SERVICE_SUPER_AWESOME, AdService::SERVICE_KIDOZ};
+                                      AdService::SERVICE_SUPER_AWESOME, AdService::SERVICE_KIDOZ,
+                                      AdService::SERVICE_PLUMKIN};
   engine::Runtime runtime_;
 };
 
@@ -93,12 +108,19 @@ TEST_P(TrackingTest, OnlyAUserOverTheAgeLimitIsTracked) {
   int reads = 0;
   for (int id : kNetworks) {
     const NetworkSdkStandIn& sdk = Sdk(id);
-    const bool tracks = id == AdService::SERVICE_IRONSOURCE ? c.ironsource_tracks : c.other_networks_track;
+    const bool tracks = id == AdService::SERVICE_IRONSOURCE ? c.ironsource_tracks
+                        : id == AdService::SERVICE_PLUMKIN  ? c.analytics_on
+                                                            : c.other_networks_track;
     ASSERT_FALSE(sdk.hits.empty()) << id;
     // A child's network is restricted before it starts; only a consenting older user consents.
-    const bool restricted = id == AdService::SERVICE_IRONSOURCE ? sdk.Called("setMetaData(AdColony_COPPA, true)")
-                                                                : sdk.Called("setChildDirected(true)");
-    EXPECT_EQ(restricted, !c.over_age) << id;
+    // The own network's library gets no install-tracking address and its attribution stays off.
+    const bool restricted =
+        id == AdService::SERVICE_IRONSOURCE ? sdk.Called("setMetaData(AdColony_COPPA, true)")
+        : id == AdService::SERVICE_PLUMKIN
+            ? sdk.Called("setSingularEnabled(false)") && !sdk.Called("setInstallTrackingUrl(https://installs.test/t)")
+            : sdk.Called("setChildDirected(true)");
+    // The own network's attribution also waits for consent where it was asked for.
+    EXPECT_EQ(restricted, id == AdService::SERVICE_PLUMKIN ? !c.analytics_on : !c.over_age) << id;
     if (id == AdService::SERVICE_IRONSOURCE) {
       EXPECT_EQ(sdk.Called("setConsent(true)"), c.ironsource_tracks);
     }

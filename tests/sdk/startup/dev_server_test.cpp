@@ -24,6 +24,8 @@
 #include "sdk/ads/kidoz_wrapper.h"
 #include "sdk/ads/network_sandboxes.h"
 #include "sdk/ads/network_wrappers.h"
+#include "sdk/ads/plumkin_native_simulator.h"
+#include "sdk/ads/plumkin_wrapper.h"
 #include "sdk/ads/sandbox_ads.h"
 #include "sdk/ads/superawesome_wrapper.h"
 #include "sdk/console/debug_console.h"
@@ -212,8 +214,10 @@ TEST_F(DevServerTest, WithoutAConfigurationThePackedCopyIsUsed) {
   }
 }
 
-// The desktop game runs the outside networks the served configuration marks over their sandboxes.
-TEST_F(DevServerTest, ServedConfigurationRunsTheOutsideNetworksOverTheirSandboxes) {
+// The desktop game runs the outside networks the served configuration marks over their sandboxes,
+// and the own network over the simulator of its native library; the watch-ad button's first
+// choice is the own network, played on the card.
+TEST_F(DevServerTest, ServedConfigurationRunsEveryNetworkOverItsSandbox) {
   RegisterNetworkSandboxes();
   DevServer server(port_, {"--sandbox-delay", "0"}, dir_.path() / "server.log");
   ASSERT_TRUE(server.WaitListening()) << server.Output();
@@ -226,6 +230,8 @@ TEST_F(DevServerTest, ServedConfigurationRunsTheOutsideNetworksOverTheirSandboxe
     if (auto* w = dynamic_cast<SuperAwesomeWrapper*>(&service))
       return dynamic_cast<SuperAwesomeSandbox*>(&w->sdk()) != nullptr;
     if (auto* w = dynamic_cast<KidozWrapper*>(&service)) return dynamic_cast<KidozSandbox*>(&w->sdk()) != nullptr;
+    if (auto* w = dynamic_cast<PlumkinWrapper*>(&service))
+      return dynamic_cast<PlumkinNativeSimulator*>(w->native_side()) != nullptr;
     return false;
   };
   const auto everySlotLoaded = [] {
@@ -241,7 +247,19 @@ TEST_F(DevServerTest, ServedConfigurationRunsTheOutsideNetworksOverTheirSandboxe
     if (sandboxed(*service)) sandboxes.push_back(service->service_id);
   }
   std::sort(sandboxes.begin(), sandboxes.end());
-  EXPECT_EQ(sandboxes, (std::vector<std::int32_t>{1, 3, 4, 7}));
+  EXPECT_EQ(sandboxes, (std::vector<std::int32_t>{1, 3, 4, 7, 17}));
+
+  NetworkSdkStandIn* library = nullptr;
+  for (const auto& service : AdServices::values().ad_services) {
+    if (auto* w = dynamic_cast<PlumkinWrapper*>(service.get())) library = w->native_side();
+  }
+  ASSERT_TRUE(library);
+  // The first choice is the own network: skipped, it pays nothing. The next one (the network the
+  // coordinator turns to) watched to the end pays.
+  EXPECT_EQ(WatchAd(false), std::optional<bool>(false));
+  EXPECT_EQ(std::count(library->calls.begin(), library->calls.end(), "showRewardedVideo(sim-context)"), 1);
+  ASSERT_TRUE(RunUntil(everySlotLoaded));
+  EXPECT_EQ(WatchAd(true), std::optional<bool>(true));
   RegisterNetworkWrappers();  // later tests of this run: the silent stand-ins
 }
 

@@ -4,6 +4,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
+#include "sdk/privacy/att_request.h"
 #include "sdk/startup/asset_bundles_wrapper.h"
 #include "tests/sdk/ads/ads_fixture.h"
 
@@ -96,6 +97,53 @@ TEST_F(PlumkinTest, TheOverlayShowsExactlyWhileAnAdIsOnScreen) {
   Service(17)->AdCompleted(true);
   Frame();  // the coordinator finishes the show in this frame's tick, before the overlay is set
   EXPECT_FALSE(startup->adOverlay->activeSelf());
+}
+
+// Counts the questions the system would show.
+class CountingHost : public TrackingPermissionHost {
+ public:
+  explicit CountingHost(int* asked) : asked_(asked) {}
+  void Ask(const std::string&) override {
+    ++*asked_;
+    ATTRequest::OnRequestResponse(ATTRequest::ATT_CALLBACK_DENIED);
+  }
+  void QueryStatus() override {}
+
+ private:
+  int* asked_;
+};
+
+TEST_F(PlumkinTest, TheTrackingPermissionIsAskedOnceAtStartUpAndNeverOfAChild) {
+  struct Case {
+    const char* name;
+    bool saved_over_age;
+    const char* settings;
+    int asked;
+  };
+  const Case cases[] = {
+      {"child", false, "", 0},
+      {"older", true, "", 1},
+      // The saved answer says older, but the configuration overrides the age settings.
+      {"older overridden", true, R"("override_privacy_comp":true,"override_age_settings":true)", 0},
+  };
+  for (const Case& c : cases) {
+    int asked = 0;
+    ATTRequest::SetHost(std::make_unique<CountingHost>(&asked));
+    runtime_.reset();  // one runtime at a time
+    runtime_ = std::make_unique<engine::Runtime>();
+    Plumkin* startup = Place();
+    AdServices::values().age_over_kids_protection_limit = c.saved_over_age;  // as read from the store
+    Frame();
+    EXPECT_EQ(asked, 0) << c.name << ": asked before the privacy settings were read";
+    Configure("[" + Location("watch_ad_button", Ad(17, "v", "video")) + "]", "[" + Network(17) + "]", c.settings);
+    for (int i = 0; i < 10; ++i) Frame();
+    EXPECT_EQ(asked, c.asked) << c.name;
+    EXPECT_EQ(startup->tracking_permission.status(), c.asked ? ATTRequest::ATT_CALLBACK_DENIED : "") << c.name;
+    runtime_.reset();
+    AdServices::Reset();
+    AppConfig::Reset();
+    ATTRequest::Reset();
+  }
 }
 
 TEST(AssetBundlesWrapperTest, ReadsOnlyPlainNamesUnderTheBundlesFolder) {
