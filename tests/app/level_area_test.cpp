@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "app/lib/game_setup.h"
 #include "app/lib/sim_runner.h"
@@ -10,6 +12,8 @@
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/core/scene.h"
+#include "engine/render/camera.h"
+#include "engine/render/sprite_renderer.h"
 #include "game/presentation/soundtrack.h"
 
 namespace app {
@@ -18,10 +22,10 @@ namespace {
 constexpr const char* kForest = "Music-forest";
 constexpr const char* kDesert = "Music-desert";
 
-// The music of the shipped levels, played from the real map. Each level is entered from a map
+// The music and the look of the shipped levels, played from the real map. Each level is entered from a map
 // playing the other area's tune where it can, so a level that brought no music of its own would
 // be caught keeping the wrong one.
-class LevelMusicTest : public ::testing::Test {
+class LevelAreaTest : public ::testing::Test {
  protected:
   void SetUp() override {
     engine::Log::SetSink([](engine::LogLevel, std::string_view) {});
@@ -66,7 +70,7 @@ const LevelTune kLevelTunes[] = {
     {"Level12", kDesert}, {"Level13", kDesert},
 };
 
-TEST_F(LevelMusicTest, EveryLevelPlaysItsAreasTuneWhateverTheMapPlayed) {
+TEST_F(LevelAreaTest, EveryLevelPlaysItsAreasTuneWhateverTheMapPlayed) {
   for (const LevelTune& entry : kLevelTunes) {
     const bool forestLevel = std::string(entry.tune) == kForest;
     OnTheMap(forestLevel, [&] {
@@ -80,7 +84,7 @@ TEST_F(LevelMusicTest, EveryLevelPlaysItsAreasTuneWhateverTheMapPlayed) {
   }
 }
 
-TEST_F(LevelMusicTest, TheMapsTuneRunsOnIntoALevelOfItsAreaAndBackWithoutARestart) {
+TEST_F(LevelAreaTest, TheMapsTuneRunsOnIntoALevelOfItsAreaAndBackWithoutARestart) {
   for (const auto& [desert, level] : {std::pair{false, "Level6"}, std::pair{true, "Level10"}}) {
     OnTheMap(desert, [&, level = level] {
       engine::Ref<engine::AudioSource> first(Music());
@@ -93,6 +97,25 @@ TEST_F(LevelMusicTest, TheMapsTuneRunsOnIntoALevelOfItsAreaAndBackWithoutARestar
         EXPECT_GT(first->time(), heard) << scene << ": the tune started again";
         heard = first->time();
       }
+    });
+  }
+}
+
+// The ground a child sees says which area a level belongs to: sand and cacti in the desert,
+// grass and trees in the meadow.
+TEST_F(LevelAreaTest, EveryLevelLooksLikeItsArea) {
+  for (const LevelTune& entry : kLevelTunes) {
+    const bool desert = std::string(entry.tune) == kDesert;
+    OnTheMap(false, [&] {
+      Open(entry.level);
+      const engine::Camera* camera = engine::Camera::main();
+      ASSERT_NE(camera, nullptr) << entry.level;
+      EXPECT_EQ(camera->backgroundColor.r > camera->backgroundColor.g, desert) << entry.level << ": the ground colour";
+      const std::vector<std::string> wrong = desert ? std::vector<std::string>{"decor/meadow", "decor/tree", "decor/bush"}
+                                                    : std::vector<std::string>{"decor/desert", "decor/cactus"};
+      for (const auto* sprite : engine::FindObjectsOfType<engine::SpriteRenderer>())
+        EXPECT_EQ(std::find(wrong.begin(), wrong.end(), sprite->sprite), wrong.end())
+            << entry.level << ": " << sprite->gameObject()->name() << " shows " << sprite->sprite;
     });
   }
 }
