@@ -10,7 +10,10 @@
 #include "app/lib/sim_runner.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/runtime.h"
+#include "engine/core/screen.h"
 #include "engine/ui/rect_transform.h"
+#include "game/progression/lucky_wheel.h"
 
 namespace app {
 namespace {
@@ -61,6 +64,41 @@ TEST(MapLayoutTest, OnTheFirstVisitNothingCoversTheBannerThePrivacyCardOrTheFirs
         for (std::size_t i = 0; i < boxes.size(); ++i)
           for (std::size_t j = i + 1; j < boxes.size(); ++j)
             EXPECT_FALSE(boxes[i].Overlaps(boxes[j])) << shown[i] << " covers " << shown[j];
+        return true;
+      },
+      &error);
+  engine::Log::ResetSink();
+  ASSERT_TRUE(ran) << error;
+}
+
+// A spin the gems do not cover: the counter says how many are missing, on the screen and clear of
+// the wheel's close button.
+TEST(MapLayoutTest, TheMissingGemsNoteStaysOnScreenAndClearOfTheWheelsCloseButton) {
+  engine::Log::SetSink([](engine::LogLevel, std::string_view) {});
+  SimSettings settings;
+  settings.scene = "LevelSelection";
+  settings.seconds = 0.5f;
+  settings.saved = {{"StartingBonus", 1}, {"PCAmount", 0}, {"agreed_to_policy", 1}};
+  std::string error;
+  const bool ran = SimRunner(settings, ResolveDataFolders("")).RunAndThen(
+      [&](std::string*) {
+        engine::GameObject* wheelObject = GameObjectLookup::ByPath("Wheel");
+        auto* wheel = wheelObject ? wheelObject->GetComponent<game::LuckyWheel>() : nullptr;
+        EXPECT_NE(wheel, nullptr);
+        if (!wheel) return true;
+        wheel->OnMessage("Open", "");
+        engine::Runtime::Current().Tick(1.0f / 60);  // the wheel sets its price as it starts
+        wheel->PressedSpinButton();
+        for (int i = 0; i < 10; ++i) engine::Runtime::Current().Tick(1.0f / 60);
+        const auto note = BoxOf("GemHud/Gems/Note");
+        const auto close = BoxOf("Wheel/Panel/Close");
+        EXPECT_TRUE(note) << "the note is on show";
+        EXPECT_TRUE(close) << "the close button is on show";
+        if (!note || !close) return true;
+        EXPECT_FALSE(note->Overlaps(*close));
+        EXPECT_GE(note->left, 0);
+        EXPECT_LE(note->right, static_cast<float>(engine::Screen::width));
+        EXPECT_TRUE(BoxOf("GemHud/Gems/Note/Icon")) << "the note shows a gem, so it says what is missing";
         return true;
       },
       &error);
