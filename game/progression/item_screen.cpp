@@ -7,6 +7,7 @@
 #include "engine/core/time.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/text.h"
 #include "game/presentation/tween_animator.h"
@@ -15,6 +16,7 @@
 #include "game/progression/item_screen_rules.h"
 #include "game/progression/item_store.h"
 #include "game/progression/level_selection.h"
+#include "game/progression/line_fit.h"
 #include "game/progression/pc_counter.h"
 #include "game/progression/premium_currency.h"
 #include "game/progression/shared_catalogue.h"
@@ -37,6 +39,18 @@ void SetActive(const engine::Ref<engine::GameObject>& object, bool on) {
 
 void SetText(const engine::Ref<engine::Text>& label, const std::string& text) {
   if (label) label->text = text;
+}
+
+// A sentence broken into lines that fit the label's box.
+void SetFittedText(const engine::Ref<engine::Text>& label, const std::string& text) {
+  if (!label) return;
+  const auto* box = label->GetComponent<engine::RectTransform>();
+  const float width = box ? box->rect().width : 0;
+  if (width <= 0) return SetText(label, text);
+  label->text = FitLines(text, width, [&](std::string_view line) {
+    label->text = line;
+    return label->preferredWidth();
+  });
 }
 
 }  // namespace
@@ -153,7 +167,7 @@ void ItemDescription::DisplayItemInfo(ItemInfo* item) {
   }
   SetText(itemName, look.named ? item->itemName : "");
   SetText(itemSurname, look.named ? item->itemSurname : "");
-  SetText(itemDescription, look.description);
+  SetFittedText(itemDescription, look.description);
   SetText(itemUnlockText, look.unlockText);
   SetText(itemPrice, std::to_string(item->priceToUnlock));
   SetActive(unlockButton, look.buyButton);
@@ -310,7 +324,7 @@ void ItemSelectionCanvas::LoadLevel(const std::string& sceneName) {
                       levelSelected.selectableStationAmount, store);
   SetActive(specialScenarioRule, levelSelected.specialLevelCondition);
   SetText(specialRuleName, levelSelected.specialConditionName);
-  SetText(specialRuleDescription, levelSelected.specialConditionDescription);
+  SetFittedText(specialRuleDescription, levelSelected.specialConditionDescription);
   Open(true);
 }
 

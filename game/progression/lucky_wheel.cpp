@@ -53,6 +53,7 @@ void LuckyWheel::Fields(engine::FieldVisitor& v) {
   RB_FIELD(v, station);
   RB_FIELD(v, train);
   RB_FIELD(v, arrow);
+  RB_FIELD(v, closeButton);
   RB_FIELD(v, priceText);
   RB_FIELD(v, gemsText);
   RB_FIELD(v, startingStrenthMin);
@@ -96,6 +97,7 @@ void LuckyWheel::PressedSpinButton() {
 engine::Routine LuckyWheel::SpinAnimation() {
   spinning_ = true;
   if (spinButton) spinButton->interactable = false;
+  if (closeButton) closeButton->SetActive(false);
   const WheelSpin spin{engine::Random::Range(startingStrenthMin, startingStrenthMax), speedIncreaseTime,
                        speedDecreaseTime};
   float t = 0;
@@ -176,6 +178,7 @@ void LuckyWheel::PressedClaimButton() {
   if (winGems > 0)
     if (auto* counter = PCCounter::instance()) counter->UpdatePCAmount();
   if (spinButton) spinButton->interactable = true;
+  if (closeButton) closeButton->SetActive(true);
 }
 
 }  // namespace game

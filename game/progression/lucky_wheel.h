@@ -41,6 +41,9 @@ class LuckyWheel : public engine::Component {
   engine::Ref<engine::Image> station;
   engine::Ref<engine::Image> train;
   engine::Ref<TweenAnimator> arrow;
+  // Hidden while the wheel turns and while its prize waits: the panel cannot close then, and a
+  // button that does nothing only leaves a child tapping.
+  engine::Ref<engine::GameObject> closeButton;
   engine::Ref<engine::Text> priceText;
   engine::Ref<engine::Text>
       gemsText;  // on the gems screen: how many (a spin's price comes back when nothing is left to win)

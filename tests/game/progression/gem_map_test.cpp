@@ -56,6 +56,7 @@ struct GemVisit {
     wheel->spinButton = engine::CreateGameObject("Spin", &wheelObject->transform())->AddComponent<engine::Button>();
     wheel->worker = engine::CreateGameObject("Worker", &wheelObject->transform())->AddComponent<engine::Image>();
     wheel->gemsText = engine::CreateGameObject("Gems", &wheelObject->transform())->AddComponent<engine::Text>();
+    wheel->closeButton = engine::CreateGameObject("Close", &wheelObject->transform());
     wheel->speedIncreaseTime = 0.2f;
     wheel->speedDecreaseTime = 0.3f;
     wheel->startingStrenthMin = wheel->startingStrenthMax = 600;
@@ -291,8 +292,10 @@ TEST_F(GemMapTest, TheWheelHandsOutTheSegmentUnderThePointer) {
     map.wheel->PressedSpinButton();  // a tap while it turns pays nothing more
     EXPECT_EQ(Gems(), 0) << c.peak;
     EXPECT_FALSE(map.wheel->spinButton->interactable);
+    EXPECT_FALSE(map.wheel->closeButton->activeSelf());
     map.Tick(45);
     ASSERT_TRUE(map.wheel->waitingForClaim()) << c.peak;
+    EXPECT_FALSE(map.wheel->closeButton->activeSelf()) << "the prize waits";
     EXPECT_EQ(map.wheel->currentPrizeIndex, c.segment) << c.peak;
     EXPECT_EQ(Gems(), c.gems) << c.peak;
     EXPECT_EQ(SavedData::GetString("BenchItems", ""), c.bench) << c.peak;
@@ -303,6 +306,7 @@ TEST_F(GemMapTest, TheWheelHandsOutTheSegmentUnderThePointer) {
     }
     map.wheel->PressedClaimButton();
     EXPECT_TRUE(map.wheel->spinButton->interactable);
+    EXPECT_TRUE(map.wheel->closeButton->activeSelf());
     EXPECT_EQ(map.wheel->priceText->text, "15");
   }
 }
