@@ -29,6 +29,24 @@ std::string At(const std::string& file, std::string_view text, std::size_t offse
   return file + ": invalid JSON at line " + std::to_string(at.line) + ", column " + std::to_string(at.column) + ": ";
 }
 
+// The parser quotes what it read last; from a binary file that is raw bytes, which must not reach
+// a terminal as they are.
+std::string Printable(const std::string& text) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string shown;
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte >= 0x20 && byte < 0x7f) {
+      shown += c;
+    } else {
+      shown += "\\x";
+      shown += kHex[byte >> 4];
+      shown += kHex[byte & 0xf];
+    }
+  }
+  return shown;
+}
+
 // The offset of the first bracket that opens level limit + 1, or npos. Brackets inside strings
 // do not count; malformed text is left to the parser.
 std::size_t TooDeepAt(std::string_view text, int limit) {
@@ -79,7 +97,7 @@ bool JsonText::Parse(std::string_view text, const std::string& file, Json& out, 
       if (auto open = reason.find('\''), close = reason.rfind('\''); open != std::string::npos && close > open)
         offset = std::min(text.find(reason.substr(open + 1, close - open - 1)), text.size());
     }
-    engine::SetError(error, At(file, text, offset) + reason);
+    engine::SetError(error, At(file, text, offset) + Printable(reason));
     return false;
   }
 }

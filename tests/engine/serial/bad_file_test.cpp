@@ -188,6 +188,15 @@ TEST_F(SerialTest, ValuesNestedTooDeepAreRefusedWithoutOverflowingTheStack) {
   }
 }
 
+TEST_F(SerialTest, BytesOfABinaryFileAreQuotedPrintably) {
+  WriteScene("Binary", "\xfe\x1b[2J");
+  std::string error;
+  EXPECT_FALSE(SceneManager::LoadSceneNow("Binary", &error));
+  EXPECT_NE(error.find(ScenePath("Binary") + ": invalid JSON at line 1, column "), std::string::npos) << error;
+  EXPECT_NE(error.find("\\xFE"), std::string::npos) << error;
+  EXPECT_TRUE(std::all_of(error.begin(), error.end(), [](char c) { return c >= 0x20 && c < 0x7f; })) << error;
+}
+
 TEST_F(SerialTest, AMissingSceneIsNamedWithTheScenesThereAre) {
   std::string error;
   EXPECT_FALSE(SceneManager::LoadSceneNow("Missing", &error));
