@@ -14,6 +14,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
+#include "engine/platform/paths.h"
 #include "engine/platform/platform_pump.h"
 #include "engine/render/render_components.h"
 #include "engine/serial/scene_files.h"
@@ -174,8 +175,11 @@ TEST_F(DevServerTest, ServedConfigurationStartsTheSdkAndAWatchedSandboxAdPays) {
 }
 
 TEST_F(DevServerTest, FailingOrSilentSandboxPaysNothing) {
-  for (const char* mode : {"fail", "silent"}) {
-    DevServer server(port_, {"--sandbox-delay", "0", "--sandbox-show", mode}, dir_.path() / "server.log");
+  for (const std::string mode : {"fail", "silent"}) {
+    // Each mode is a new install: a configuration cached by the run before would name that run's
+    // server, and its hits would go nowhere.
+    engine::Paths::SetPersistentDataPath(dir_.path() / mode);
+    DevServer server(port_, {"--sandbox-delay", "0", "--sandbox-show", mode}, dir_.path() / (mode + "-server.log"));
     ASSERT_TRUE(server.WaitListening()) << server.Output();
     StartGame();
     ASSERT_TRUE(RunUntil(AdReady)) << mode;
