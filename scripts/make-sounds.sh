@@ -106,6 +106,9 @@ recipe() {
     GT-mushroom-grow) sweep 0.35 sine 260-420; sweep 0.35 sine 330-560; sweep 0.3 sine 440-760 ;;
     GT-ui-pop-01) sweep 0.12 sine 420-980 ;;
     GT-star-reveal) chord 0.5 1047 1568 ;;  # a soft twinkle for each star of a win
+    GT-logo)  # the studio's hello under the logo: a little train "toot-toot" and a plucked bow
+      chord 0.16 523 659; rest 0.06; chord 0.3 587 784; rest 0.12
+      note 0.16 pluck C5; note 0.16 pluck E5; note 0.5 pluck G5 ;;
     GT-worker-assign) note 0.12 pluck A4; note 0.26 pluck D5 ;;
     GT-worker-select-01) sweep 0.14 triangle 520-700 ;;
     GT-worker-select-02) sweep 0.14 triangle 590-790 ;;
