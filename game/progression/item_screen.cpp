@@ -264,6 +264,7 @@ void ItemSelectionCanvas::Awake() {
 }
 
 void ItemSelectionCanvas::OnDestroy() {
+  if (panel && panel->customCompleteEvents.size() > 1) panel->customCompleteEvents[1] = nullptr;
   if (CurrentScreen() != this) return;
   CurrentScreen() = nullptr;
   LevelSelection::SetLevelOpener(nullptr);
@@ -271,6 +272,13 @@ void ItemSelectionCanvas::OnDestroy() {
 
 void ItemSelectionCanvas::Start() {
   engine::Time::timeScale = 1;
+  // The screen goes once the panel has slid out, unless it was opened again meanwhile.
+  if (panel) {
+    panel->customCompleteEvents.resize(std::max<std::size_t>(panel->customCompleteEvents.size(), 2));
+    panel->customCompleteEvents[1] = [this] {
+      if (panel && panel->GetCurrentTweenState() == 1) SetActive(screenRoot, false);
+    };
+  }
   if (ItemTabManager* items = catalogue())
     for (ItemSelectionTab& tab : items->itemSelectionTabs) {
       tab.ResetItemState();

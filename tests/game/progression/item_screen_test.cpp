@@ -13,7 +13,10 @@
 #include "engine/serial/scene_files.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/scroll_rect.h"
 #include "engine/ui/text.h"
+#include "game/presentation/tween_animator.h"
 #include "game/progression/item_catalogue.h"
 #include "game/progression/item_list.h"
 #include "game/progression/item_screen_rules.h"
@@ -141,8 +144,43 @@ struct ItemScreen {
     description->unselectButton = engine::CreateGameObject("Unselect", &panel->transform());
     screen->description = description;
   }
-  void Tick(int frames = 1) {
-    for (int i = 0; i < frames; ++i) runtime.Tick(1.f / 60);
+  void Tick(int frames = 1, float seconds = 1.f / 60) {
+    for (int i = 0; i < frames; ++i) runtime.Tick(seconds);
+  }
+  // The map's sliding panel: it rests below the screen; tween 0 brings it up, tween 1 takes it
+  // back down, after which the screen goes. Added before the first frame.
+  engine::RectTransform& AddSlidingPanel() {
+    auto* root = engine::CreateGameObject("Screen", &screen->transform());
+    root->SetActive(false);
+    auto* panel = engine::CreateGameObject("Panel", &root->transform());
+    auto& rect = engine::RequireRectTransform(*panel->AddComponent<engine::Image>());
+    rect.SetAnchoredPosition({0, -720});
+    auto* animator = panel->AddComponent<TweenAnimator>();
+    TweenData in, out;
+    in.move = out.move = true;
+    in.doNotWaitForComplete = out.doNotWaitForComplete = true;
+    in.position = {0, 0, 0};
+    out.position = {0, -720, 0};
+    in.duration = 0.4f;
+    out.duration = 0.3f;
+    out.performCompleteEvent = true;
+    animator->data = {in, out};
+    screen->screenRoot = root;
+    screen->panel = animator;
+    return rect;
+  }
+  // A grid view one third as tall as its content, so it has somewhere to scroll.
+  engine::ScrollRect& AddScrollView() {
+    auto* view = engine::CreateGameObject("Grid", &screen->transform());
+    auto& viewRect = engine::RequireRectTransform(*view->AddComponent<engine::Image>());
+    viewRect.SetSizeDelta({100, 100});
+    auto* scroll = view->AddComponent<engine::ScrollRect>();
+    auto* content = engine::CreateGameObject("Cells", &view->transform());
+    auto& contentRect = engine::RequireRectTransform(*content->AddComponent<engine::Image>());
+    contentRect.SetSizeDelta({100, 300});
+    scroll->content = &contentRect;
+    screen->scrollRect = scroll;
+    return *scroll;
   }
   std::vector<std::string> Cells() const {
     std::vector<std::string> ids;
@@ -265,6 +303,84 @@ TEST_F(ItemScreenTest, ABadgeIsRecordedOnceAndTheTabBadgeGoesWhenNoneIsLeft) {
   map.screen->itemSelectors[0]->Clicked();
   EXPECT_EQ(Saved(ItemList::kNotificationShown), "workerA,");
   EXPECT_FALSE(map.screen->startButton->activeSelf());
+}
+
+TEST_F(ItemScreenTest, ThePanelSlidesInOnEitherOpeningAndTheScreenGoesOnceItHasSlidOut) {
+  SavedData::SetString(ItemList::kUnlocked, "workerA,");
+  for (const bool beforeLevel : {true, false}) {
+    SCOPED_TRACE(beforeLevel ? "before a level" : "as the inventory");
+    ItemScreen map(scenes_);
+    engine::RectTransform& panel = map.AddSlidingPanel();
+    map.Tick();
+    beforeLevel ? LevelSelection::OpenLevel("LevelA") : map.screen->OpenAsInventory();
+    EXPECT_TRUE(map.screen->screenRoot->activeSelf());
+    map.Tick(6);
+    EXPECT_GT(panel.anchoredPosition().y, -720);
+    EXPECT_LT(panel.anchoredPosition().y, 0);
+    map.Tick(30);
+    EXPECT_EQ(panel.anchoredPosition(), (engine::Vec2{0, 0}));
+
+    map.screen->Close();
+    map.Tick(6);
+    EXPECT_TRUE(map.screen->screenRoot->activeSelf());  // still sliding out
+    EXPECT_LT(panel.anchoredPosition().y, 0);
+    // Opened again half way out: it comes back, and the slide-out's end does not hide it.
+    map.screen->OpenAsInventory();
+    map.Tick(60);
+    EXPECT_TRUE(map.screen->screenRoot->activeSelf());
+    EXPECT_EQ(panel.anchoredPosition(), (engine::Vec2{0, 0}));
+
+    map.screen->Close();
+    map.Tick(30);
+    EXPECT_FALSE(map.screen->screenRoot->activeSelf());
+    EXPECT_EQ(panel.anchoredPosition(), (engine::Vec2{0, -720}));
+  }
+}
+
+TEST_F(ItemScreenTest, ChoosingATabScrollsTheGridBackToTheTopAfterHalfASecond) {
+  // Each frame lasts a quarter second; after the wait, t starts at max(position, 0.4) and grows
+  // by the frame time until it reaches the top.
+  struct Case {
+    const char* name;
+    float start;
+    std::vector<float> afterEachFrame;
+  };
+  const Case cases[] = {
+      {"from the bottom", 0.f, {0.f, 0.65f, 0.9f, 1.f, 1.f}},
+      {"from above 0.4", 0.7f, {0.7f, 0.95f, 1.f, 1.f}},
+      {"already at the top", 1.f, {1.f, 1.f, 1.f}},
+  };
+  SavedData::SetString(ItemList::kUnlocked, "workerA,");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ItemScreen map(scenes_);
+    engine::ScrollRect& grid = map.AddScrollView();
+    map.Tick();
+    map.screen->OpenAsInventory();
+    grid.SetVerticalNormalizedPosition(c.start);
+    std::vector<float> seen;
+    for (std::size_t i = 0; i < c.afterEachFrame.size(); ++i) {
+      map.Tick(1, 0.25f);
+      seen.push_back(grid.verticalNormalizedPosition());
+    }
+    ASSERT_EQ(seen.size(), c.afterEachFrame.size());
+    for (std::size_t i = 0; i < seen.size(); ++i) EXPECT_NEAR(seen[i], c.afterEachFrame[i], 1e-4f) << "frame " << i;
+  }
+}
+
+TEST_F(ItemScreenTest, ChoosingAnotherTabDuringTheScrollStartsItsWaitAgain) {
+  SavedData::SetString(ItemList::kUnlocked, "workerA,");
+  ItemScreen map(scenes_);
+  engine::ScrollRect& grid = map.AddScrollView();
+  map.Tick();
+  map.screen->OpenAsInventory();
+  grid.SetVerticalNormalizedPosition(0);
+  map.Tick(1, 0.25f);
+  map.screen->TabSelected(1);
+  map.Tick(1, 0.25f);
+  EXPECT_FLOAT_EQ(grid.verticalNormalizedPosition(), 0);  // the first wait would have ended here
+  map.Tick(1, 0.25f);
+  EXPECT_NEAR(grid.verticalNormalizedPosition(), 0.65f, 1e-4f);
 }
 
 }  // namespace
