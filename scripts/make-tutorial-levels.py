@@ -133,7 +133,11 @@ def fingers():
 
 
 def plate(text, color):
-    return {"name": "NamePlate", "template": "ui/name_plate", "fields": {"Image": {"color": color}},
+    # The sign grows with its name (about 22 px a letter at the label's size), never below the
+    # template's 170, so "Blue house" fits on its sign.
+    width = max(170, round(len(text) * 22 + 36))
+    return {"name": "NamePlate", "template": "ui/name_plate",
+            "fields": {"Image": {"color": color}, "RectTransform": {"sizeDelta": [width, 54]}},
             "overrides": {"Label": {"fields": {"Text": {"text": text}}}}}
 
 
@@ -242,6 +246,8 @@ def level(scene, units, stations, tracks, tutorial, lines, bubbles, check_count,
         {"name": "Sounds", "components": [{"type": "AudioSource"}, {"type": "SoundsController", "fields": {
             "allSounds": SOUNDS, "mainSource": "Sounds",
             "workerSelectedSounds": ["GT-worker-select-01", "GT-worker-select-02", "GT-worker-select-03"]}}]},
+        # The meadow's tune, as on the map, so it carries on into the level without starting again.
+        {"name": "Music", "template": "audio/music", "fields": {"AudioSource": {"clip": "Music-forest"}}},
         {"name": "Level", "children": level_children},
         {"name": "Tutorial", "components": [{"type": tutorial_type, "fields": fields}],
          "children": [fingers()]},
