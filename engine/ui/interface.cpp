@@ -225,9 +225,14 @@ void ScaleCommands(DisplayList& list, std::size_t first) {
   }
 }
 
+enum class Purpose { HitTest, Draw };
+
 template <class Visitor>
-void VisitAll(const Camera* camera, const Visitor& f) {
+void VisitAll(const Camera* camera, Purpose purpose, const Visitor& f) {
   for (Canvas* canvas : BatchesInDrawOrder()) {
+    // Most world-space canvases (a worker's) hold nothing to draw; their placement is not worth
+    // working out. The layout pass has just compared each root's snapshot with its tree.
+    if (purpose == Purpose::Draw && canvas->isRootCanvas() && canvas->layoutSnapshot.DrawsNothing()) continue;
     GameObject& o = *canvas->gameObject();
     std::optional<Affine2> toScreen;
     if (canvas->isRootCanvas())
@@ -289,7 +294,7 @@ void RaycastInterface(Vec2 screenPoint, std::vector<RaycastResult>& out) {
     return;
   }
   std::vector<RaycastResult> hits;
-  VisitAll(Camera::main(), [&](const Visit& v) {
+  VisitAll(Camera::main(), Purpose::HitTest, [&](const Visit& v) {
     if (!v.rect || !v.groups.blocksRaycasts || !HasEnabled(v.object, IsRaycastTarget)) return;
     if (v.clip && !v.clip->Contains(screenPoint)) return;
     const auto inverse = v.toScreen.Inverse();
@@ -306,7 +311,7 @@ void AppendInterfaceCommands(DisplayList& list) { AppendInterfaceCommands(list, 
 void AppendInterfaceCommands(DisplayList& list, const Camera* camera) {
   UpdateInterfaceLayout();
   const std::size_t first = list.commands.size();
-  VisitAll(camera, [&](const Visit& v) {
+  VisitAll(camera, Purpose::Draw, [&](const Visit& v) {
     if (!v.rect || v.groups.alpha <= 0) return;
     const Rect& r = v.box;
     if (v.clip && !v.clip->Intersects(BoxOf(v.toScreen, r))) return;

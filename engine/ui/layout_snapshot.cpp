@@ -21,7 +21,9 @@ std::uint32_t Bits(int v) { return static_cast<std::uint32_t>(v); }
 // Bit-for-bit, so that even a zero's sign counts as a change.
 struct Recorder {
   std::vector<std::uint32_t>& out;
+  bool sawGraphic = false;
   bool ok() const { return true; }
+  void SawGraphic() { sawGraphic = true; }
   template <class T>
   void operator()(T v) {
     out.push_back(Bits(v));
@@ -33,6 +35,7 @@ struct Comparer {
   std::size_t at = 0;
   bool same = true;
   bool ok() const { return same; }
+  void SawGraphic() {}
   template <class T>
   void operator()(T v) {
     same = same && at < recorded.size() && recorded[at] == Bits(v);
@@ -40,8 +43,26 @@ struct Comparer {
   }
 };
 
-// Components whose effect on the layout depends on more than is read here.
-bool Unreadable(const Component& c) { return IsA<LayoutGroup>(c) || IsA<ContentSizeFitter>(c) || IsA<ScrollRect>(c); }
+// What the snapshot reads of a component, fixed by its class. Components whose effect on the
+// layout depends on more than is read here make the tree unreadable.
+enum class Part : std::int8_t { Unknown, Other, Unreadable, Rect, CanvasPart, Group, GraphicPart };
+
+Part PartOf(const Component& c) {
+  // One cell per class, so the tree walk asks no type questions after a class's first visit.
+  static std::vector<Part> parts;
+  const auto id = static_cast<std::size_t>(c.classId());
+  if (id >= parts.size()) parts.resize(id + 1, Part::Unknown);
+  Part& part = parts[id];
+  if (part == Part::Unknown) {
+    part = IsA<LayoutGroup>(c) || IsA<ContentSizeFitter>(c) || IsA<ScrollRect>(c) ? Part::Unreadable
+           : IsA<RectTransform>(c)                                                 ? Part::Rect
+           : IsA<Canvas>(c)                                                        ? Part::CanvasPart
+           : IsA<CanvasGroup>(c)                                                   ? Part::Group
+           : IsA<Graphic>(c)                                                       ? Part::GraphicPart
+                                                                                   : Part::Other;
+  }
+  return part;
+}
 
 template <class Sink>
 bool ReadObject(const GameObject& o, Sink& sink) {
@@ -50,15 +71,29 @@ bool ReadObject(const GameObject& o, Sink& sink) {
   sink(static_cast<int>(o.components().size()));
   for (const auto& c : o.components()) {
     sink(c->classId()), sink(c->enabled());
-    if (Unreadable(*c)) return false;
-    if (const auto* rt = As<RectTransform>(c.get())) {
-      rt->ReadInputs(sink);
-    } else if (const auto* canvas = As<Canvas>(c.get())) {
-      sink(static_cast<int>(canvas->renderMode)), sink(static_cast<int>(canvas->sortingOrder)), sink(canvas->overrideSorting);
-    } else if (const auto* group = As<CanvasGroup>(c.get())) {
-      sink(group->alpha), sink(group->interactable), sink(group->blocksRaycasts);
-    } else if (const auto* graphic = As<Graphic>(c.get())) {
-      sink(graphic->raycastTarget);
+    switch (PartOf(*c)) {
+      case Part::Unreadable:
+        return false;
+      case Part::Rect:
+        static_cast<const RectTransform&>(*c).ReadInputs(sink);
+        break;
+      case Part::CanvasPart: {
+        const auto& canvas = static_cast<const Canvas&>(*c);
+        sink(static_cast<int>(canvas.renderMode)), sink(static_cast<int>(canvas.sortingOrder)), sink(canvas.overrideSorting);
+        break;
+      }
+      case Part::Group: {
+        const auto& group = static_cast<const CanvasGroup&>(*c);
+        sink(group.alpha), sink(group.interactable), sink(group.blocksRaycasts);
+        break;
+      }
+      case Part::GraphicPart:
+        sink.SawGraphic();
+        sink(static_cast<const Graphic&>(*c).raycastTarget);
+        break;
+      case Part::Unknown:
+      case Part::Other:
+        break;
     }
   }
   return true;
@@ -99,6 +134,7 @@ void LayoutSnapshot::Take(const Canvas& root) {
   values_.clear();
   Recorder recorder{values_};
   reusable_ = ReadTree(root, recorder);
+  holdsGraphic_ = recorder.sawGraphic;
 }
 
 bool LayoutSnapshot::Unchanged(const Canvas& root) const {

@@ -22,12 +22,16 @@ class LayoutSnapshot {
   void Take(const Canvas& root);
   bool Unchanged(const Canvas& root) const;
   void Forget() { reusable_ = false; }
+  // True when the tree as last taken holds no graphic at all, so it draws nothing while it
+  // reads unchanged (the drawing walk visits no more than the layout pass does).
+  bool DrawsNothing() const { return reusable_ && !holdsGraphic_; }
 
  private:
   template <class Sink>
   static bool ReadTree(const Canvas& root, Sink& sink);
 
   bool reusable_ = false;
+  bool holdsGraphic_ = true;
   std::vector<std::uint32_t> values_;  // float and flag bits, in reading order
 };
 

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/input/event_system.h"
@@ -197,6 +199,40 @@ TEST_F(RaycastTest, AMaskCutsWhatLiesOutsideIt) {
   // Drawing leaves out only what lies wholly outside: move the label off the mask.
   GameObject::Find("canvas/panel/button/label")->GetComponent<RectTransform>()->SetAnchoredPosition({200, 0});
   EXPECT_EQ(SpritesOf(Draw()), (std::vector<std::string>{"panel"}));
+}
+
+// A canvas that had nothing to draw must draw as soon as something in it can.
+TEST_F(InterfaceTest, ACanvasThatDrewNothingDrawsWhatItGains) {
+  const std::vector<std::pair<const char*, std::function<void(Canvas&)>>> changes = {
+      {"an image added", [this](Canvas& c) { ImageOn(Box("added", &c, {0, 0}, {10, 10}), "art"); }},
+      {"a hidden child shown",
+       [this](Canvas& c) {
+         auto* child = Box("hidden", &c, {0, 0}, {10, 10});
+         ImageOn(child, "art");
+         child->gameObject()->SetActive(false);
+         EXPECT_TRUE(Draw().commands.empty());
+         child->gameObject()->SetActive(true);
+       }},
+      {"an element moved in",
+       [this](Canvas& c) {
+         auto* elsewhere = MakeCanvas("elsewhere");
+         elsewhere->SetEnabled(false);
+         auto* child = Box("moved", elsewhere, {0, 0}, {10, 10});
+         ImageOn(child, "art");
+         EXPECT_TRUE(Draw().commands.empty());
+         child->transform().SetParent(&c.transform());
+       }},
+  };
+  for (const auto& [name, change] : changes) {
+    SCOPED_TRACE(name);
+    auto* canvas = MakeCanvas(std::string("canvas-") + name);
+    Box("empty", canvas, {0, 0}, {10, 10});
+    EXPECT_TRUE(Draw().commands.empty());
+    EXPECT_TRUE(Draw().commands.empty());  // taken as unchanged the second time
+    change(*canvas);
+    EXPECT_EQ(SpritesOf(Draw()), (std::vector<std::string>{"art"}));
+    canvas->gameObject()->SetActive(false);
+  }
 }
 
 // The answer for a pointer that stays put must follow changes made between frames, including
