@@ -48,13 +48,25 @@ std::string FixedForm(double magnitude, const std::string& digits, int exponent)
     std::snprintf(buffer, sizeof buffer, "%.0f", magnitude);
     return buffer;
   }
-  if (exponent >= 0) return digits.substr(0, exponent + 1) + "." + digits.substr(exponent + 1);
-  return "0." + std::string(static_cast<std::size_t>(-exponent - 1), '0') + digits;
+  std::string text;
+  if (exponent >= 0) {
+    text.assign(digits, 0, static_cast<std::size_t>(exponent + 1));
+    text += '.';
+    text.append(digits, static_cast<std::size_t>(exponent + 1));
+  } else {
+    text = "0.";
+    text.append(static_cast<std::size_t>(-exponent - 1), '0');
+    text += digits;
+  }
+  return text;
 }
 
 std::string ScientificForm(const std::string& digits, int exponent) {
-  std::string text = digits.substr(0, 1);
-  if (digits.size() > 1) text += "." + digits.substr(1);
+  std::string text(1, digits[0]);
+  if (digits.size() > 1) {
+    text += '.';
+    text.append(digits, 1);
+  }
   char tail[16];
   std::snprintf(tail, sizeof tail, "e%c%02d", exponent < 0 ? '-' : '+', exponent < 0 ? -exponent : exponent);
   return text + tail;
