@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/lib/input_files.h"
+#include "app/lib/input_script.h"
 #include "engine/core/error.h"
 #include "engine/serial/field_values.h"
 #include "engine/serial/json_text.h"
@@ -40,16 +41,13 @@ bool ReadTarget(const Json& a, EditAction& action, std::string* why) {
     action.handle = point->get<int>();
     return true;
   }
-  for (auto [key, space] :
-       {std::pair{"world", EditAction::Space::World}, std::pair{"screen", EditAction::Space::Screen}}) {
-    auto point = a.find(key);
-    if (point == a.end()) continue;
-    if (!fv::ReadVec2(*point, action.point)) {
-      engine::SetError(why, "'" + std::string(key) + "': " + fv::ExpectedFloats(fv::kExpectVec2, *point));
-      return false;
-    }
-    action.space = space;
-    return true;
+  bool inWorld = false;
+  switch (ReadScriptPoint(a, inWorld, action.point, why)) {
+    case ScriptPointRead::Read:
+      action.space = inWorld ? EditAction::Space::World : EditAction::Space::Screen;
+      return true;
+    case ScriptPointRead::Malformed: return false;
+    case ScriptPointRead::Absent: break;
   }
   engine::SetError(why,
                    "needs \"world\": [x, y], \"screen\": [x, y] or \"handle\": {\"track\": path, \"point\": index}");

@@ -59,22 +59,34 @@ std::optional<ScriptAction> ParseAction(const Json& a, std::string* why) {
     action.object = object->get<std::string>();
     return action;
   }
-  for (auto [key, space] :
-       {std::pair{"world", ScriptAction::Space::World}, std::pair{"screen", ScriptAction::Space::Screen}}) {
-    auto point = a.find(key);
-    if (point == a.end()) continue;
-    if (!fv::ReadVec2(*point, action.point)) {
-      engine::SetError(why, "'" + std::string(key) + "': " + fv::ExpectedFloats(fv::kExpectVec2, *point));
-      return std::nullopt;
-    }
-    action.space = space;
-    return action;
+  bool inWorld = false;
+  switch (ReadScriptPoint(a, inWorld, action.point, why)) {
+    case ScriptPointRead::Read:
+      action.space = inWorld ? ScriptAction::Space::World : ScriptAction::Space::Screen;
+      return action;
+    case ScriptPointRead::Malformed: return std::nullopt;
+    case ScriptPointRead::Absent: break;
   }
   engine::SetError(why, "needs \"object\": path, \"world\": [x, y] or \"screen\": [x, y]");
   return std::nullopt;
 }
 
 }  // namespace
+
+ScriptPointRead ReadScriptPoint(const Json& action, bool& inWorld, engine::Vec2& point, std::string* why) {
+  for (const bool world : {true, false}) {
+    const char* key = world ? "world" : "screen";
+    auto value = action.find(key);
+    if (value == action.end()) continue;
+    if (!fv::ReadVec2(*value, point)) {
+      engine::SetError(why, "'" + std::string(key) + "': " + fv::ExpectedFloats(fv::kExpectVec2, *value));
+      return ScriptPointRead::Malformed;
+    }
+    inWorld = world;
+    return ScriptPointRead::Read;
+  }
+  return ScriptPointRead::Absent;
+}
 
 std::optional<InputScript> ParseInputScript(const std::string& text, const std::string& source, std::string* error) {
   Json doc;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/math.h"
+#include "engine/serial/scene_model.h"
 
 namespace app {
 
@@ -29,6 +30,12 @@ struct ScriptAction {
 struct InputScript {
   std::vector<ScriptAction> actions;  // sorted by time, stable
 };
+
+// A script action's "world": [x, y] or "screen": [x, y] point, shared by the play and edit scripts.
+// Absent when the action names neither; Malformed (with *why) when the one it names is not a pair of
+// numbers.
+enum class ScriptPointRead { Absent, Read, Malformed };
+ScriptPointRead ReadScriptPoint(const engine::Json& action, bool& inWorld, engine::Vec2& point, std::string* why);
 
 // Reads a script file; on failure returns nothing and sets `error` (file, action index, reason).
 std::optional<InputScript> LoadInputScript(const std::string& path, std::string* error);
