@@ -12,10 +12,6 @@ Component::~Component() = default;
 
 void Component::Update() { component_types::MarkUnused(classId(), component_types::Hook::Update); }
 
-Transform& Component::transform() const { return gameObject_->transform(); }
-
-bool Component::isActiveAndEnabled() const { return enabled_ && gameObject_ && gameObject_->activeInHierarchy(); }
-
 void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;

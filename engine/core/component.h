@@ -55,11 +55,11 @@ class Component : public Object {
   virtual void OnMessage(std::string_view /*method*/, std::string_view /*argument*/) {}
 
   GameObject* gameObject() const { return gameObject_; }
-  Transform& transform() const;
+  inline Transform& transform() const;  // defined with GameObject
   bool enabled() const { return enabled_; }
   void SetEnabled(bool enabled);
   // Enabled and on an object that is active in the hierarchy.
-  bool isActiveAndEnabled() const;
+  inline bool isActiveAndEnabled() const;
 
   // Runs the routine at once up to its first wait, then from the frame loop.
   RoutineHandle StartRoutine(Routine routine);
@@ -93,26 +93,31 @@ class Component : public Object {
   std::size_t pendingIndex_ = std::size_t(-1);  // place in the runtime's pending-start list
 };
 
+namespace component_types::detail {
+// Fills the cell of a (class, T) pair met for the first time; kept out of line so the look-up
+// that every later ask makes stays small enough to inline.
+template <class T>
+[[gnu::noinline]] bool FillCell(const Component& c, std::int8_t& cell) {
+  if constexpr (std::is_base_of_v<T, Component>) {
+    cell = 1;  // every component is one of its own bases
+  } else {
+    const T* found = dynamic_cast<const T*>(&c);
+    if constexpr (!std::is_base_of_v<Component, T>) {
+      if (found)
+        Offset(c.classId(), QueryId<T>()) = reinterpret_cast<const char*>(found) - reinterpret_cast<const char*>(&c);
+    }
+    cell = found ? 1 : 0;
+  }
+  return cell == 1;
+}
+}  // namespace component_types::detail
+
 // Whether the component is a T (a subclass counts), without a dynamic_cast after the first ask
 // for its class.
 template <class T>
 bool IsA(const Component& c) {
-  const int classId = c.classId(), queryId = component_types::QueryId<T>();
-  std::int8_t& cell = component_types::Cell(classId, queryId);
-  if (cell < 0) {
-    if constexpr (std::is_base_of_v<T, Component>) {
-      cell = 1;  // every component is one of its own bases
-    } else {
-      const T* found = dynamic_cast<const T*>(&c);
-      if constexpr (!std::is_base_of_v<Component, T>) {
-        if (found)
-          component_types::Offset(classId, queryId) =
-              reinterpret_cast<const char*>(found) - reinterpret_cast<const char*>(&c);
-      }
-      cell = found ? 1 : 0;
-    }
-  }
-  return cell == 1;
+  std::int8_t& cell = component_types::Cell(c.classId(), component_types::QueryId<T>());
+  return cell >= 0 ? cell == 1 : component_types::detail::FillCell<T>(c, cell);
 }
 
 // The component as a T, or null.

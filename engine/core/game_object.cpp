@@ -1,6 +1,7 @@
 #include "engine/core/game_object.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 
@@ -10,12 +11,14 @@
 namespace engine {
 namespace {
 
-Vec3 RotateZ(Vec3 v, float degrees) {
-  if (degrees == 0) return v;
+Vec3 Turned(Vec3 v, float degrees) {
   const float r = degrees * std::numbers::pi_v<float> / 180.f;
   const float c = std::cos(r), s = std::sin(r);
   return {v.x * c - v.y * s, v.x * s + v.y * c, v.z};
 }
+
+// Most objects are not turned; that case stays inline in the walks up the parents.
+inline Vec3 RotateZ(Vec3 v, float degrees) { return degrees == 0 ? v : Turned(v, degrees); }
 
 }  // namespace
 
@@ -28,6 +31,11 @@ Vec3 Transform::TransformPoint(Vec3 local) const {
   return parent_ ? parent_->transform_.TransformPoint(p) : p;
 }
 
+void Transform::TransformPoints(std::span<Vec3> points) const {
+  for (const Transform* t = this; t; t = t->parent())
+    for (Vec3& p : points) p = RotateZ(p * t->localScale, t->localEulerAngles.z) + t->localPosition;
+}
+
 Vec3 Transform::InverseTransformPoint(Vec3 world) const {
   Vec3 p = parent_ ? parent_->transform_.InverseTransformPoint(world) : world;
   p = RotateZ(p - localPosition, -localEulerAngles.z);
@@ -36,6 +44,27 @@ Vec3 Transform::InverseTransformPoint(Vec3 world) const {
 }
 
 Vec3 Transform::position() const { return parent_ ? parent_->transform_.TransformPoint(localPosition) : localPosition; }
+
+Transform::World Transform::world() const {
+  // The parents' angles and scales are combined from the root down, as the recursive forms do,
+  // so the chain is kept; trees deeper than this are rare enough for the recursive forms.
+  constexpr std::size_t kDeepest = 32;
+  std::array<const Transform*, kDeepest> chain;
+  std::size_t depth = 0;
+  Vec3 position = localPosition;
+  for (const Transform* t = this; t; t = t->parent()) {
+    if (depth == kDeepest) return {this->position(), rotationZ(), lossyScale()};
+    chain[depth++] = t;
+    if (t != this) position = RotateZ(position * t->localScale, t->localEulerAngles.z) + t->localPosition;
+  }
+  float rotation = 0.f;
+  Vec3 scale = chain[depth - 1]->localScale;
+  for (std::size_t i = depth; i-- > 0;) {
+    rotation = chain[i]->localEulerAngles.z + rotation;
+    if (i + 1 < depth) scale = scale * chain[i]->localScale;
+  }
+  return {position, rotation, scale};
+}
 
 void Transform::SetPosition(Vec3 world) {
   localPosition = parent_ ? parent_->transform_.InverseTransformPoint(world) : world;

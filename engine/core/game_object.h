@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,6 +31,15 @@ class Transform {
   Vec3 lossyScale() const;
   Vec3 TransformPoint(Vec3 local) const;
   Vec3 InverseTransformPoint(Vec3 world) const;
+  // position(), rotationZ() and lossyScale() from one walk up the parents, to the same bits.
+  struct World {
+    Vec3 position;
+    float rotationZ;
+    Vec3 lossyScale;
+  };
+  World world() const;
+  // TransformPoint of each point, in one walk up the parents.
+  void TransformPoints(std::span<Vec3> points) const;
 
   Transform* parent() const;
   // Keeps the local values (like a template placed under a parent).
@@ -125,6 +135,11 @@ GameObject* CreateGameObject(std::string name, Transform* parent = nullptr);
 // Destroys an object with its children, or one component, at the end of the frame.
 void Destroy(Object* object);
 void Destroy(Object* object, double delaySeconds);
+
+inline Transform& Component::transform() const { return gameObject_->transform(); }
+inline bool Component::isActiveAndEnabled() const {
+  return enabled_ && gameObject_ && gameObject_->activeInHierarchy();
+}
 
 template <class T>
 T* Component::GetComponent() const {

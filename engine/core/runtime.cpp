@@ -12,8 +12,6 @@
 namespace engine {
 namespace {
 
-Runtime* current = nullptr;
-
 // A hook that throws is logged with its component and the frame goes on.
 template <class F>
 void Guarded(Component& c, const char* hook, F&& f) {
@@ -36,8 +34,8 @@ void CollectSubtree(GameObject& root, std::vector<GameObject*>& out) {
 CreationBatch::CreationBatch() { Runtime::Current().BeginBatch(); }
 CreationBatch::~CreationBatch() { Runtime::Current().EndBatch(abandoned_); }
 
-Runtime::Runtime(std::uint64_t seed) : previous_(current) {
-  current = this;
+Runtime::Runtime(std::uint64_t seed) : previous_(current_) {
+  current_ = this;
   Time::Reset();
   Random::InitState(seed);
   scenes_.push_back(std::make_unique<Scene>("DontDestroyOnLoad", true));
@@ -50,11 +48,9 @@ Runtime::~Runtime() {
   scenes_.clear();
   systems_.clear();
   while (!systemOrder_.empty()) systemOrder_.pop_back();
-  current = previous_;
+  current_ = previous_;
 }
 
-Runtime& Runtime::Current() { return *current; }
-bool Runtime::HasCurrent() { return current != nullptr; }
 
 std::vector<Scene*> Runtime::loadedScenes() const {
   std::vector<Scene*> list;

@@ -52,8 +52,9 @@ class Runtime {
   Runtime(const Runtime&) = delete;
   Runtime& operator=(const Runtime&) = delete;
 
-  static Runtime& Current();
-  static bool HasCurrent();
+  // Inline: components ask for the current runtime many times a frame.
+  static Runtime& Current() { return *current_; }
+  static bool HasCurrent() { return current_ != nullptr; }
 
   // One frame; realDeltaTime is the real time since the last frame (fixed when headless).
   void Tick(float realDeltaTime);
@@ -113,6 +114,8 @@ class Runtime {
   void EndBatch(bool abandoned);
 
  private:
+  static inline Runtime* current_ = nullptr;  // the innermost live runtime
+
   void RunStarts();
   void RunUpdates();
   void QueueStart(Component& component);

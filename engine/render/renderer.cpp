@@ -10,7 +10,8 @@
 namespace engine {
 
 WorldPose WorldPose::Of(const Transform& transform) {
-  return {transform.position(), transform.rotationZ(), transform.lossyScale()};
+  const Transform::World world = transform.world();
+  return {world.position, world.rotationZ, world.lossyScale};
 }
 
 Vec3 WorldPose::Apply(Vec2 local) const {

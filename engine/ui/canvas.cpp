@@ -32,14 +32,32 @@ void Canvas::Awake() {
   if (!events.HasInterfaceRaycaster()) events.SetInterfaceRaycaster(RaycastInterface);
 }
 
-Canvas* Canvas::parentCanvas() const {
+const Canvas::Surroundings& Canvas::surroundings() const {
   const std::uint64_t version = Runtime::HasCurrent() ? Runtime::Current().hierarchyVersion() : 0;
-  if (version != 0 && version == parentVersion_) return parentCanvas_;
-  parentCanvas_ = nullptr;
-  for (const Transform* t = transform().parent(); t && !parentCanvas_; t = t->parent())
-    parentCanvas_ = t->gameObject()->GetComponent<Canvas>();
-  parentVersion_ = version;
-  return parentCanvas_;
+  if (version != 0 && version == surroundings_.version) return surroundings_;
+  surroundings_ = {version, nullptr, nullptr, {}};
+  for (const Transform* t = transform().parent(); t && !surroundings_.parentCanvas; t = t->parent())
+    surroundings_.parentCanvas = t->gameObject()->GetComponent<Canvas>();
+  if (const Transform* up = transform().parent()) surroundings_.parentRect = up->gameObject()->GetComponent<RectTransform>();
+  std::vector<const CanvasGroup*>& groups = surroundings_.groups;
+  for (const Transform* t = &transform(); t; t = t->parent()) {
+    const auto& components = t->gameObject()->components();
+    for (auto c = components.rbegin(); c != components.rend(); ++c)
+      if (const auto* group = As<CanvasGroup>(c->get())) groups.push_back(group);
+  }
+  std::reverse(groups.begin(), groups.end());
+  return surroundings_;
+}
+
+Canvas* Canvas::parentCanvas() const { return surroundings().parentCanvas; }
+
+const RectTransform* Canvas::parentRect() const { return surroundings().parentRect; }
+
+GroupState Canvas::groupState() const {
+  GroupState state;
+  for (const CanvasGroup* group : surroundings().groups)
+    if (group->enabled()) state = state.With(*group);
+  return state;
 }
 
 bool Canvas::isRootCanvas() const { return ParentCanvas(*this) == nullptr; }
@@ -77,8 +95,9 @@ std::optional<Affine2> Canvas::CanvasToScreen(const Camera* camera) const {
   }
   if (!camera) return std::nullopt;
   const Transform& t = transform();
-  const Affine2 toWorld = Affine2::FromPoints(XY(t.TransformPoint({0, 0, 0})), XY(t.TransformPoint({1, 0, 0})),
-                                              XY(t.TransformPoint({0, 1, 0})));
+  std::array<Vec3, 3> corners{Vec3{0, 0, 0}, Vec3{1, 0, 0}, Vec3{0, 1, 0}};
+  t.TransformPoints(corners);
+  const Affine2 toWorld = Affine2::FromPoints(XY(corners[0]), XY(corners[1]), XY(corners[2]));
   const Affine2 worldToScreen =
       Affine2::FromPoints(XY(camera->WorldToScreenPoint({0, 0, 0})), XY(camera->WorldToScreenPoint({1, 0, 0})),
                           XY(camera->WorldToScreenPoint({0, 1, 0})));

@@ -5,8 +5,10 @@
 #include <optional>
 #include <span>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/component.h"
+#include "engine/ui/canvas_group.h"
 #include "engine/ui/layout_snapshot.h"
 #include "engine/ui/rect_transform.h"
 
@@ -38,6 +40,11 @@ class Canvas : public Component {
 
   // The nearest canvas above this one, or null; kept until the hierarchy changes.
   Canvas* parentCanvas() const;
+  // The rectangle of the object this canvas sits on, or null; kept until the hierarchy changes.
+  const RectTransform* parentRect() const;
+  // GroupStateOf this canvas's object, from the groups found on it and above it, which are
+  // kept until the hierarchy changes.
+  GroupState groupState() const;
   bool isRootCanvas() const;
   Canvas* rootCanvas() const;
   // Overlay: screen pixels per interface unit. World space: 1.
@@ -57,8 +64,16 @@ class Canvas : public Component {
   LayoutSnapshot layoutSnapshot;
 
  private:
-  mutable Canvas* parentCanvas_ = nullptr;
-  mutable std::uint64_t parentVersion_ = 0;  // the runtime's hierarchy version it was found at
+  // What the canvas finds above itself, looked up again when the hierarchy changes: the
+  // interface passes ask for it about every canvas every frame.
+  struct Surroundings {
+    std::uint64_t version = 0;  // the runtime's hierarchy version it was found at
+    Canvas* parentCanvas = nullptr;
+    const RectTransform* parentRect = nullptr;
+    std::vector<const CanvasGroup*> groups;  // on this object and above, root first
+  };
+  const Surroundings& surroundings() const;
+  mutable Surroundings surroundings_;
 };
 
 }  // namespace engine

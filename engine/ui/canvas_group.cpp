@@ -15,14 +15,14 @@ void CanvasGroup::Fields(FieldVisitor& v) {
 GroupState GroupState::Under(const GameObject& object) const {
   GroupState s = *this;
   // Walked in place: the interface pass asks this of every element every frame.
-  for (const auto& c : object.components()) {
-    const auto* g = As<CanvasGroup>(c.get());
-    if (!g || !g->enabled()) continue;
-    s.alpha *= std::clamp(g->alpha, 0.f, 1.f);
-    s.interactable = s.interactable && g->interactable;
-    s.blocksRaycasts = s.blocksRaycasts && g->blocksRaycasts;
-  }
+  for (const auto& c : object.components())
+    if (const auto* g = As<CanvasGroup>(c.get()); g && g->enabled()) s = s.With(*g);
   return s;
+}
+
+GroupState GroupState::With(const CanvasGroup& group) const {
+  return {alpha * std::clamp(group.alpha, 0.f, 1.f), interactable && group.interactable,
+          blocksRaycasts && group.blocksRaycasts};
 }
 
 GroupState GroupStateOf(const GameObject& object) {

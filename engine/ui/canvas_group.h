@@ -28,6 +28,8 @@ struct GroupState {
 
   // This state with the groups on one more object below it applied.
   GroupState Under(const GameObject& object) const;
+  // This state with one group applied (whether or not it is enabled).
+  GroupState With(const CanvasGroup& group) const;
 };
 GroupState GroupStateOf(const GameObject& object);
 

@@ -168,7 +168,7 @@ class CanvasOrder : public RuntimeSystem {
     HitKey key{point, Camera::main(), Runtime::Current().hierarchyVersion(), layoutChanges_, batches(), {}, {}};
     for (Canvas* c : key.batches) {
       key.placements.push_back(c->isRootCanvas() ? c->CanvasToScreen(key.camera) : std::nullopt);
-      key.groups.push_back(GroupStateOf(*c->gameObject()));
+      key.groups.push_back(c->groupState());
     }
     return key;
   }
@@ -242,7 +242,7 @@ void VisitAll(const Camera* camera, Purpose purpose, const Visitor& f) {
     if (!toScreen) continue;
     const std::optional<ScreenBox> clip = canvas->isRootCanvas() ? std::nullopt : InheritedClip(o);
     const auto* rootRect = o.GetComponent<RectTransform>();
-    VisitTree(o, *toScreen, GroupStateOf(o), clip, canvas->effectiveSortingOrder(), f,
+    VisitTree(o, *toScreen, canvas->groupState(), clip, canvas->effectiveSortingOrder(), f,
               rootRect ? std::optional<Rect>(rootRect->rect()) : std::nullopt);
   }
 }
@@ -276,8 +276,7 @@ void UpdateInterfaceLayout() {
     if (canvas->layoutSnapshot.Unchanged(*canvas)) continue;
     order.NoteLayoutChange();
     FitTree(*canvas->gameObject());
-    const RectTransform* parent = nullptr;
-    if (const Transform* up = canvas->transform().parent()) parent = up->gameObject()->GetComponent<RectTransform>();
+    const RectTransform* parent = canvas->parentRect();
     const std::optional<Rect> parentRect = parent ? std::optional<Rect>(parent->rect()) : std::nullopt;
     LayoutTree(*canvas->gameObject(), scrollRects, parentRect ? &*parentRect : nullptr);
     canvas->layoutSnapshot.Take(*canvas);

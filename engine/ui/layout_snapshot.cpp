@@ -31,15 +31,18 @@ struct Recorder {
 };
 
 struct Comparer {
-  const std::vector<std::uint32_t>& recorded;
-  std::size_t at = 0;
-  bool same = true;
-  bool ok() const { return same; }
+  const std::uint32_t* next;
+  const std::uint32_t* end;
+  std::uint32_t differences = 0;  // any bit that read differently
+  bool ok() const { return differences == 0; }
   void SawGraphic() {}
   template <class T>
   void operator()(T v) {
-    same = same && at < recorded.size() && recorded[at] == Bits(v);
-    ++at;
+    if (next == end) {
+      differences = 1;  // the tree reads more than was recorded
+      return;
+    }
+    differences |= *next++ ^ Bits(v);
   }
 };
 
@@ -47,21 +50,23 @@ struct Comparer {
 // layout depends on more than is read here make the tree unreadable.
 enum class Part : std::int8_t { Unknown, Other, Unreadable, Rect, CanvasPart, Group, GraphicPart };
 
-Part PartOf(const Component& c) {
-  // One cell per class, so the tree walk asks no type questions after a class's first visit.
-  static std::vector<Part> parts;
+Part FindPart(const Component& c) {
+  return IsA<LayoutGroup>(c) || IsA<ContentSizeFitter>(c) || IsA<ScrollRect>(c) ? Part::Unreadable
+         : IsA<RectTransform>(c)                                                 ? Part::Rect
+         : IsA<Canvas>(c)                                                        ? Part::CanvasPart
+         : IsA<CanvasGroup>(c)                                                   ? Part::Group
+         : IsA<Graphic>(c)                                                       ? Part::GraphicPart
+                                                                                 : Part::Other;
+}
+
+// One cell per class, so the tree walk asks no type questions after a class's first visit.
+std::vector<Part> parts;
+
+inline Part PartOf(const Component& c) {
   const auto id = static_cast<std::size_t>(c.classId());
+  if (id < parts.size() && parts[id] != Part::Unknown) return parts[id];
   if (id >= parts.size()) parts.resize(id + 1, Part::Unknown);
-  Part& part = parts[id];
-  if (part == Part::Unknown) {
-    part = IsA<LayoutGroup>(c) || IsA<ContentSizeFitter>(c) || IsA<ScrollRect>(c) ? Part::Unreadable
-           : IsA<RectTransform>(c)                                                 ? Part::Rect
-           : IsA<Canvas>(c)                                                        ? Part::CanvasPart
-           : IsA<CanvasGroup>(c)                                                   ? Part::Group
-           : IsA<Graphic>(c)                                                       ? Part::GraphicPart
-                                                                                   : Part::Other;
-  }
-  return part;
+  return parts[id] = FindPart(c);
 }
 
 template <class Sink>
@@ -106,8 +111,7 @@ template <class Sink>
 bool LayoutSnapshot::ReadTree(const Canvas& root, Sink& sink) {
   sink(Screen::width), sink(Screen::height);
   // A root canvas placed inside an element of no canvas takes that element's rectangle.
-  const Transform* up = root.transform().parent();
-  const RectTransform* parent = up ? up->gameObject()->GetComponent<RectTransform>() : nullptr;
+  const RectTransform* parent = root.parentRect();
   sink(parent != nullptr);
   if (parent) {
     const Rect r = parent->rect();
@@ -139,8 +143,8 @@ void LayoutSnapshot::Take(const Canvas& root) {
 
 bool LayoutSnapshot::Unchanged(const Canvas& root) const {
   if (!reusable_) return false;
-  Comparer comparer{values_};
-  return ReadTree(root, comparer) && comparer.same && comparer.at == values_.size();
+  Comparer comparer{values_.data(), values_.data() + values_.size()};
+  return ReadTree(root, comparer) && comparer.ok() && comparer.next == comparer.end;
 }
 
 }  // namespace engine
