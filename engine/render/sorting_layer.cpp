@@ -20,7 +20,7 @@ void WarnUnknownOnce(std::string_view name) {
 
 }  // namespace
 
-int SortingLayer::Rank(std::string_view name) {
+int SortingLayer::RankOther(std::string_view name) {
   for (std::size_t i = 0; i < kLayers.size(); ++i)
     if (kLayers[i] == name) return static_cast<int>(i);
   WarnUnknownOnce(name);

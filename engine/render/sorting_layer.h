@@ -13,7 +13,11 @@ class SortingLayer {
 
   // The layer's place in the drawing order (0 is drawn first). An unknown name sorts as
   // "Default" and is reported once.
-  static int Rank(std::string_view name);
+  // Inline for the usual layer, asked of every renderer every frame.
+  static int Rank(std::string_view name) { return name == kDefault ? 0 : RankOther(name); }
+
+ private:
+  static int RankOther(std::string_view name);
 };
 
 }  // namespace engine

@@ -64,10 +64,39 @@ bool IsRaycastTarget(const Component& c) {
   return target && target->IsRaycastTarget();
 }
 
-// A canvas nested in another one that draws on its own.
-bool StartsOwnBatch(const GameObject& o) {
-  const auto* canvas = o.GetComponent<Canvas>();
-  return canvas && canvas->overrideSorting && !canvas->isRootCanvas();
+// What the walks need of an element's components, read in one pass over them: the first
+// rectangle and canvas (the ones GetComponent finds), whether an enabled mask cuts its children,
+// and whether it holds a canvas group.
+struct ElementParts {
+  RectTransform* rect = nullptr;
+  const Canvas* canvas = nullptr;
+  bool masks = false;
+  bool grouped = false;
+};
+
+enum Kind : std::uint8_t { kRect = 1, kCanvas = 2, kMask = 4, kGroup = 8, kKnown = 128 };
+
+std::uint8_t KindsOf(const Component& c) {
+  // One cell per class, filled at the class's first visit.
+  static std::vector<std::uint8_t> kinds;
+  const auto id = static_cast<std::size_t>(c.classId());
+  if (id < kinds.size() && kinds[id]) return kinds[id];
+  if (id >= kinds.size()) kinds.resize(id + 1, 0);
+  return kinds[id] = static_cast<std::uint8_t>(kKnown | (IsA<RectTransform>(c) ? kRect : 0) |
+                                              (IsA<Canvas>(c) ? kCanvas : 0) | (IsA<RectMask2D>(c) ? kMask : 0) |
+                                              (IsA<CanvasGroup>(c) ? kGroup : 0));
+}
+
+ElementParts PartsOf(const GameObject& o) {
+  ElementParts parts;
+  for (const auto& c : o.components()) {
+    const std::uint8_t kinds = KindsOf(*c);
+    if ((kinds & kRect) && !parts.rect) parts.rect = static_cast<RectTransform*>(c.get());
+    if ((kinds & kCanvas) && !parts.canvas) parts.canvas = static_cast<const Canvas*>(c.get());
+    parts.masks = parts.masks || ((kinds & kMask) && c->enabled());
+    parts.grouped = parts.grouped || (kinds & kGroup);
+  }
+  return parts;
 }
 
 struct Visit {
@@ -82,18 +111,21 @@ struct Visit {
 // Each element's rectangle is handed to its children (as in the layout pass), so none is worked
 // out again from the root.
 template <class Visitor>
-void VisitTree(GameObject& o, const Affine2& toScreen, const GroupState& groups, const std::optional<ScreenBox>& clip,
-               int order, const Visitor& f, const std::optional<Rect>& own) {
-  RectTransform* rt = o.GetComponent<RectTransform>();
-  f(Visit{o, rt, own ? *own : Rect{}, toScreen, groups, clip, order});
-  const std::optional<ScreenBox> inner = rt && HasEnabled(o, IsMask) ? Intersect(clip, BoxOf(toScreen, *own)) : clip;
+void VisitTree(GameObject& o, const ElementParts& parts, const Affine2& toScreen, const GroupState& groups,
+               const std::optional<ScreenBox>& clip, int order, const Visitor& f, const std::optional<Rect>& own) {
+  f(Visit{o, parts.rect, own ? *own : Rect{}, toScreen, groups, clip, order});
+  const std::optional<ScreenBox> inner = parts.rect && parts.masks ? Intersect(clip, BoxOf(toScreen, *own)) : clip;
   for (GameObject* child : o.transform().children()) {
-    if (!child->activeSelf() || StartsOwnBatch(*child)) continue;
-    if (const auto* canvas = child->GetComponent<Canvas>(); canvas && !canvas->enabled()) continue;
-    const RectTransform* childRect = child->GetComponent<RectTransform>();
+    if (!child->activeSelf()) continue;
+    const ElementParts childParts = PartsOf(*child);
+    // A canvas nested in this one that draws on its own, or one switched off.
+    if (const Canvas* canvas = childParts.canvas;
+        canvas && ((canvas->overrideSorting && !canvas->isRootCanvas()) || !canvas->enabled()))
+      continue;
     const std::optional<Rect> childBox =
-        childRect ? std::optional<Rect>(childRect->RectWithin(own ? &*own : nullptr)) : std::nullopt;
-    VisitTree(*child, toScreen * Affine2::Local(child->transform()), groups.Under(*child), inner, order, f, childBox);
+        childParts.rect ? std::optional<Rect>(childParts.rect->RectWithin(own ? &*own : nullptr)) : std::nullopt;
+    VisitTree(*child, childParts, toScreen * Affine2::Local(child->transform()),
+              childParts.grouped ? groups.Under(*child) : groups, inner, order, f, childBox);
   }
 }
 
@@ -241,9 +273,17 @@ void VisitAll(const Camera* camera, Purpose purpose, const Visitor& f) {
       toScreen = rt->LocalToScreen();
     if (!toScreen) continue;
     const std::optional<ScreenBox> clip = canvas->isRootCanvas() ? std::nullopt : InheritedClip(o);
-    const auto* rootRect = o.GetComponent<RectTransform>();
-    VisitTree(o, *toScreen, canvas->groupState(), clip, canvas->effectiveSortingOrder(), f,
-              rootRect ? std::optional<Rect>(rootRect->rect()) : std::nullopt);
+    const ElementParts parts = PartsOf(o);
+    // A root's rectangle sits in that of the object it is placed on, if that has one.
+    std::optional<Rect> rootBox;
+    if (parts.rect && canvas->isRootCanvas()) {
+      const RectTransform* below = canvas->parentRect();
+      const std::optional<Rect> belowBox = below ? std::optional<Rect>(below->rect()) : std::nullopt;
+      rootBox = parts.rect->RectWithin(belowBox ? &*belowBox : nullptr);
+    } else if (parts.rect) {
+      rootBox = parts.rect->rect();
+    }
+    VisitTree(o, parts, *toScreen, canvas->groupState(), clip, canvas->effectiveSortingOrder(), f, rootBox);
   }
 }
 

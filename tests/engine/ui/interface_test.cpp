@@ -55,6 +55,30 @@ TEST_F(InterfaceTest, CanvasGroupAlphaMultipliesDownTheTree) {
   EXPECT_EQ(Draw().commands.size(), 2u);
 }
 
+// A canvas keeps the groups it found above itself between frames; groups that come, go or move
+// with the hierarchy must still reach what it draws.
+TEST_F(InterfaceTest, GroupsAboveACanvasFollowTheHierarchy) {
+  auto* holder = CreateGameObject("holder");
+  Canvas* canvas = MakeCanvas("canvas");
+  canvas->transform().SetParent(&holder->transform());
+  ImageOn(Box("panel", canvas, {0, 0}, {100, 100}), "panel");
+  const auto alpha = [this] {
+    const DisplayList list = Draw();
+    return list.commands.empty() ? -1.f : list.commands[0].color.a;
+  };
+  EXPECT_FLOAT_EQ(alpha(), 1);
+  auto* group = holder->AddComponent<CanvasGroup>();
+  group->alpha = 0.5f;
+  EXPECT_FLOAT_EQ(alpha(), 0.5f);
+  auto* outer = CreateGameObject("outer");
+  outer->AddComponent<CanvasGroup>()->alpha = 0.5f;
+  holder->transform().SetParent(&outer->transform());
+  EXPECT_FLOAT_EQ(alpha(), 0.25f);
+  Destroy(group);
+  Frame();
+  EXPECT_FLOAT_EQ(alpha(), 0.5f);
+}
+
 TEST_F(InterfaceTest, CanvasesDrawByKindThenSortingOrderThenHierarchy) {
   auto* world = CreateGameObject("world");
   CreateGameObject("camera")->AddComponent<Camera>();
