@@ -1,7 +1,6 @@
 #include "engine/core/game_object.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <numbers>
 
@@ -45,25 +44,31 @@ Vec3 Transform::InverseTransformPoint(Vec3 world) const {
 
 Vec3 Transform::position() const { return parent_ ? parent_->transform_.TransformPoint(localPosition) : localPosition; }
 
-Transform::World Transform::world() const {
-  // The parents' angles and scales are combined from the root down, as the recursive forms do,
-  // so the chain is kept; trees deeper than this are rare enough for the recursive forms.
-  constexpr std::size_t kDeepest = 32;
-  std::array<const Transform*, kDeepest> chain;
-  std::size_t depth = 0;
+Transform::World Transform::world(std::uint64_t pass) const {
   Vec3 position = localPosition;
-  for (const Transform* t = this; t; t = t->parent()) {
-    if (depth == kDeepest) return {this->position(), rotationZ(), lossyScale()};
-    chain[depth++] = t;
-    if (t != this) position = RotateZ(position * t->localScale, t->localEulerAngles.z) + t->localPosition;
+  for (const Transform* t = parent(); t; t = t->parent())
+    position = RotateZ(position * t->localScale, t->localEulerAngles.z) + t->localPosition;
+  if (!parent_) return {position, localEulerAngles.z + 0.f, localScale};
+  // As rotationZ() and lossyScale() combine them: from the root down.
+  const Turn& above = parent_->transform_.TurnIn(pass);
+  return {position, localEulerAngles.z + above.rotationZ, above.lossyScale * localScale};
+}
+
+std::uint64_t Transform::NewPass() {
+  static std::uint64_t passes = 0;
+  return ++passes;
+}
+
+const Transform::Turn& Transform::TurnIn(std::uint64_t pass) const {
+  if (turnPass_ == pass) return turn_;
+  if (parent_) {
+    const Turn& above = parent_->transform_.TurnIn(pass);
+    turn_ = {localEulerAngles.z + above.rotationZ, above.lossyScale * localScale};
+  } else {
+    turn_ = {localEulerAngles.z + 0.f, localScale};
   }
-  float rotation = 0.f;
-  Vec3 scale = chain[depth - 1]->localScale;
-  for (std::size_t i = depth; i-- > 0;) {
-    rotation = chain[i]->localEulerAngles.z + rotation;
-    if (i + 1 < depth) scale = scale * chain[i]->localScale;
-  }
-  return {position, rotation, scale};
+  turnPass_ = pass;
+  return turn_;
 }
 
 void Transform::SetPosition(Vec3 world) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <span>
 #include <string>
@@ -31,13 +32,16 @@ class Transform {
   Vec3 lossyScale() const;
   Vec3 TransformPoint(Vec3 local) const;
   Vec3 InverseTransformPoint(Vec3 world) const;
-  // position(), rotationZ() and lossyScale() from one walk up the parents, to the same bits.
+  // position(), rotationZ() and lossyScale(), to the same bits, for many objects at a time: within
+  // one pass (a number from NewPass, under which the caller lets nothing move, such as one drawing
+  // of the world) each object's angle and scale are worked out once and remembered.
   struct World {
     Vec3 position;
     float rotationZ;
     Vec3 lossyScale;
   };
-  World world() const;
+  World world(std::uint64_t pass) const;
+  static std::uint64_t NewPass();
   // TransformPoint of each point, in one walk up the parents.
   void TransformPoints(std::span<Vec3> points) const;
 
@@ -59,9 +63,17 @@ class Transform {
   friend class GameObject;
   friend class Scene;
   friend class Runtime;
+  struct Turn {
+    float rotationZ;
+    Vec3 lossyScale;
+  };
+  const Turn& TurnIn(std::uint64_t pass) const;
+
   GameObject& owner_;
   GameObject* parent_ = nullptr;
   std::vector<GameObject*> children_;
+  mutable Turn turn_{};
+  mutable std::uint64_t turnPass_ = 0;  // the pass turn_ was worked out in
 };
 
 class GameObject : public Object {

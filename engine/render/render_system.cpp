@@ -87,9 +87,10 @@ void RenderSystem::DrawWorld(const Camera& camera, int width, int height, DrawCo
   joined_.clear();
   keys_.clear();
   poses_.clear();
+  const std::uint64_t pass = Transform::NewPass();  // nothing moves while the world is drawn
   for (std::size_t i = 0; i < drawOrder_.size(); ++i) {
     const Renderer& r = *drawOrder_[i];
-    const WorldPose& pose = poses_.emplace_back(WorldPose::Of(r.transform()));
+    const WorldPose& pose = poses_.emplace_back(WorldPose::Of(r.transform(), pass));
     keys_.push_back({SortKey::Major(SortingLayer::Rank(r.sortingLayerName), r.sortingOrder),
                      SortKey::Minor(pose.position.z, r.hierarchyRank_), static_cast<std::uint32_t>(i)});
   }
@@ -100,12 +101,12 @@ void RenderSystem::DrawWorld(const Camera& camera, int width, int height, DrawCo
     drawOrder_[key.index]->Draw(context, sink);
   }
   // This frame's order is where the next frame's sort starts.
-  std::vector<Renderer*> sorted(keys_.size());
+  sorted_.resize(keys_.size());
   for (std::size_t i = 0; i < keys_.size(); ++i) {
-    sorted[i] = drawOrder_[keys_[i].index];
-    sorted[i]->drawSlot_ = static_cast<int>(i);
+    sorted_[i] = drawOrder_[keys_[i].index];
+    sorted_[i]->drawSlot_ = static_cast<int>(i);
   }
-  drawOrder_ = std::move(sorted);
+  drawOrder_.swap(sorted_);
 }
 
 void RenderSystem::SortKeys(std::size_t settled) {

@@ -54,6 +54,7 @@ class RenderSystem : public RuntimeSystem {
   // little between frames, so sorting from it moves few keys.
   std::vector<Renderer*> drawOrder_;
   std::vector<Renderer*> joined_;  // renderers added since, sorted apart and merged in
+  std::vector<Renderer*> sorted_;  // where this frame's order is written, kept for its storage
   std::vector<SortKey> keys_;
   std::vector<WorldPose> poses_;         // by index into drawOrder_, read once per frame
   std::uint64_t rankedGeneration_ = 0;  // the runtime's order generation the ranks were taken from

@@ -9,8 +9,8 @@
 
 namespace engine {
 
-WorldPose WorldPose::Of(const Transform& transform) {
-  const Transform::World world = transform.world();
+WorldPose WorldPose::Of(const Transform& transform, std::uint64_t pass) {
+  const Transform::World world = transform.world(pass);
   return {world.position, world.rotationZ, world.lossyScale};
 }
 

@@ -24,7 +24,8 @@ struct WorldPose {
   float rotation = 0;
   Vec3 scale{1, 1, 1};
 
-  static WorldPose Of(const Transform& transform);
+  // `pass` as for Transform::world.
+  static WorldPose Of(const Transform& transform, std::uint64_t pass);
   Vec3 Apply(Vec2 local) const;
 };
 

@@ -32,9 +32,7 @@ void Canvas::Awake() {
   if (!events.HasInterfaceRaycaster()) events.SetInterfaceRaycaster(RaycastInterface);
 }
 
-const Canvas::Surroundings& Canvas::surroundings() const {
-  const std::uint64_t version = Runtime::HasCurrent() ? Runtime::Current().hierarchyVersion() : 0;
-  if (version != 0 && version == surroundings_.version) return surroundings_;
+const Canvas::Surroundings& Canvas::FindSurroundings(std::uint64_t version) const {
   surroundings_ = {version, nullptr, nullptr, {}};
   for (const Transform* t = transform().parent(); t && !surroundings_.parentCanvas; t = t->parent())
     surroundings_.parentCanvas = t->gameObject()->GetComponent<Canvas>();
@@ -49,18 +47,12 @@ const Canvas::Surroundings& Canvas::surroundings() const {
   return surroundings_;
 }
 
-Canvas* Canvas::parentCanvas() const { return surroundings().parentCanvas; }
-
-const RectTransform* Canvas::parentRect() const { return surroundings().parentRect; }
-
 GroupState Canvas::groupState() const {
   GroupState state;
   for (const CanvasGroup* group : surroundings().groups)
     if (group->enabled()) state = state.With(*group);
   return state;
 }
-
-bool Canvas::isRootCanvas() const { return ParentCanvas(*this) == nullptr; }
 
 Canvas* Canvas::rootCanvas() const {
   Canvas* root = const_cast<Canvas*>(this);

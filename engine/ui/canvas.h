@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/runtime.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/layout_snapshot.h"
 #include "engine/ui/rect_transform.h"
@@ -39,13 +40,13 @@ class Canvas : public Component {
   void Awake() override;
 
   // The nearest canvas above this one, or null; kept until the hierarchy changes.
-  Canvas* parentCanvas() const;
+  Canvas* parentCanvas() const { return surroundings().parentCanvas; }
   // The rectangle of the object this canvas sits on, or null; kept until the hierarchy changes.
-  const RectTransform* parentRect() const;
+  const RectTransform* parentRect() const { return surroundings().parentRect; }
   // GroupStateOf this canvas's object, from the groups found on it and above it, which are
   // kept until the hierarchy changes.
   GroupState groupState() const;
-  bool isRootCanvas() const;
+  bool isRootCanvas() const { return parentCanvas() == nullptr; }
   Canvas* rootCanvas() const;
   // Overlay: screen pixels per interface unit. World space: 1.
   float scaleFactor() const;
@@ -72,7 +73,11 @@ class Canvas : public Component {
     const RectTransform* parentRect = nullptr;
     std::vector<const CanvasGroup*> groups;  // on this object and above, root first
   };
-  const Surroundings& surroundings() const;
+  const Surroundings& surroundings() const {
+    const std::uint64_t version = Runtime::HasCurrent() ? Runtime::Current().hierarchyVersion() : 0;
+    return version != 0 && version == surroundings_.version ? surroundings_ : FindSurroundings(version);
+  }
+  const Surroundings& FindSurroundings(std::uint64_t version) const;
   mutable Surroundings surroundings_;
 };
 
