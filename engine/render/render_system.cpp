@@ -87,25 +87,35 @@ void RenderSystem::DrawWorld(const Camera& camera, int width, int height, DrawCo
   joined_.clear();
   keys_.clear();
   poses_.clear();
-  const std::uint64_t pass = Transform::NewPass();  // nothing moves while the world is drawn
-  for (std::size_t i = 0; i < drawOrder_.size(); ++i) {
-    const Renderer& r = *drawOrder_[i];
-    const WorldPose& pose = poses_.emplace_back(WorldPose::Of(r.transform(), pass));
-    keys_.push_back({SortKey::Major(SortingLayer::Rank(r.sortingLayerName), r.sortingOrder),
-                     SortKey::Minor(pose.position.z, r.hierarchyRank_), static_cast<std::uint32_t>(i)});
-  }
-  SortKeys(settled);
+  shown_.clear();
+  hidden_.clear();
   const ScreenProjection projection = camera.Projection(width, height);
-  for (const SortKey& key : keys_) {
-    const RenderContext context{projection, poses_[key.index], static_cast<float>(width), static_cast<float>(height)};
-    drawOrder_[key.index]->Draw(context, sink);
+  const auto frameWidth = static_cast<float>(width), frameHeight = static_cast<float>(height);
+  const std::uint64_t pass = Transform::NewPass();  // nothing moves while the world is drawn
+  // Only what can show is sorted: most of a large level lies off the screen.
+  std::size_t settledShown = 0;
+  for (std::size_t i = 0; i < drawOrder_.size(); ++i) {
+    if (i == settled) settledShown = shown_.size();
+    Renderer* r = drawOrder_[i];
+    const WorldPose pose = WorldPose::Of(r->transform(), pass);
+    if (!r->Shows({projection, pose, frameWidth, frameHeight})) {
+      hidden_.push_back(r);
+      continue;
+    }
+    keys_.push_back({SortKey::Major(SortingLayer::Rank(r->sortingLayerName), r->sortingOrder),
+                     SortKey::Minor(pose.position.z, r->hierarchyRank_), static_cast<std::uint32_t>(shown_.size())});
+    shown_.push_back(r);
+    poses_.push_back(pose);
   }
-  // This frame's order is where the next frame's sort starts.
-  sorted_.resize(keys_.size());
-  for (std::size_t i = 0; i < keys_.size(); ++i) {
-    sorted_[i] = drawOrder_[keys_[i].index];
-    sorted_[i]->drawSlot_ = static_cast<int>(i);
-  }
+  if (settled == drawOrder_.size()) settledShown = shown_.size();
+  SortKeys(settledShown);
+  for (const SortKey& key : keys_)
+    shown_[key.index]->Draw({projection, poses_[key.index], frameWidth, frameHeight}, sink);
+  // This frame's order is where the next frame's sort starts: what showed, sorted, then the rest.
+  sorted_.clear();
+  for (const SortKey& key : keys_) sorted_.push_back(shown_[key.index]);
+  sorted_.insert(sorted_.end(), hidden_.begin(), hidden_.end());
+  for (std::size_t i = 0; i < sorted_.size(); ++i) sorted_[i]->drawSlot_ = static_cast<int>(i);
   drawOrder_.swap(sorted_);
 }
 

@@ -55,8 +55,11 @@ class RenderSystem : public RuntimeSystem {
   std::vector<Renderer*> drawOrder_;
   std::vector<Renderer*> joined_;  // renderers added since, sorted apart and merged in
   std::vector<Renderer*> sorted_;  // where this frame's order is written, kept for its storage
+  // This frame's renderers that can show, their poses (read once per frame) and sort keys, which
+  // index both; and those that cannot.
+  std::vector<Renderer*> shown_, hidden_;
+  std::vector<WorldPose> poses_;
   std::vector<SortKey> keys_;
-  std::vector<WorldPose> poses_;         // by index into drawOrder_, read once per frame
   std::uint64_t rankedGeneration_ = 0;  // the runtime's order generation the ranks were taken from
   bool ranksStale_ = true;
 };

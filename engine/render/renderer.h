@@ -76,6 +76,9 @@ class Renderer : public Component {
 
   // Appends this renderer's commands for one frame.
   virtual void Draw(const RenderContext& context, DrawCommandSink& sink) const = 0;
+  // False when Draw would add nothing this frame (off the screen, say), which keeps the renderer
+  // out of the frame's sort. When unsure, true.
+  virtual bool Shows(const RenderContext& /*context*/) const { return true; }
 
  protected:
   // Subclasses list the two sorting fields where their own field order puts them.

@@ -12,13 +12,28 @@ void SpriteRenderer::Fields(FieldVisitor& v) {
   RB_FIELD(v, size);
 }
 
+SpriteRenderer::Placement SpriteRenderer::PlaceOn(const RenderContext& context) const {
+  const WorldPose& pose = context.pose;
+  const float ppu = context.projection.pixelsPerUnit;
+  return {context.projection.WorldToScreen(pose.position), size.x * ppu * std::fabs(pose.scale.x),
+          size.y * ppu * std::fabs(pose.scale.y)};
+}
+
+bool SpriteRenderer::Visible(const RenderContext& context, const Placement& p) {
+  return context.Visible({p.centre.x, p.centre.y}, 0.5f * std::sqrt(p.width * p.width + p.height * p.height));
+}
+
+bool SpriteRenderer::Shows(const RenderContext& context) const {
+  return !sprite.empty() && Visible(context, PlaceOn(context));
+}
+
 void SpriteRenderer::Draw(const RenderContext& context, DrawCommandSink& sink) const {
   if (sprite.empty()) return;
   const WorldPose& pose = context.pose;
-  const float ppu = context.projection.pixelsPerUnit;
-  const float w = size.x * ppu * std::fabs(pose.scale.x), h = size.y * ppu * std::fabs(pose.scale.y);
-  const Vec3 centre = context.projection.WorldToScreen(pose.position);
-  if (!context.Visible({centre.x, centre.y}, 0.5f * std::sqrt(w * w + h * h))) return;
+  const Placement placed = PlaceOn(context);
+  if (!Visible(context, placed)) return;
+  const Vec3 centre = placed.centre;
+  const float w = placed.width, h = placed.height;
   // A negative scale mirrors; a mirror in y is a mirror in x turned half a turn.
   bool flip = flipX != (pose.scale.x < 0);
   float rotation = -pose.rotation;  // world angles turn counter-clockwise, command angles clockwise

@@ -21,6 +21,16 @@ class SpriteRenderer : public Renderer {
 
   void Fields(FieldVisitor& v) override;
   void Draw(const RenderContext& context, DrawCommandSink& sink) const override;
+  bool Shows(const RenderContext& context) const override;
+
+ private:
+  // The picture's centre and size on the screen, in pixels.
+  struct Placement {
+    Vec3 centre;
+    float width, height;
+  };
+  Placement PlaceOn(const RenderContext& context) const;
+  static bool Visible(const RenderContext& context, const Placement& p);
 };
 
 }  // namespace engine

@@ -83,7 +83,8 @@ TEST_F(RenderTest, HierarchyChangesReorderTheNextFrame) {
 
 // Each frame's sort starts from the last frame's order; whatever moved, hid or came back in
 // between, the order must be the one worked out from scratch.
-TEST_F(RenderTest, OrderFollowsDepthAndVisibilityChangesFromFrameToFrame) {
+// Renderers off the screen are left out of the sort; coming back they must take their place.
+TEST_F(RenderTest, OrderFollowsDepthVisibilityAndTheScreenFromFrameToFrame) {
   std::vector<SpriteRenderer*> sprites;
   for (int i = 0; i < 40; ++i) sprites.push_back(AddSprite("s" + std::to_string(i)));
   std::mt19937 random(7);
@@ -95,9 +96,10 @@ TEST_F(RenderTest, OrderFollowsDepthAndVisibilityChangesFromFrameToFrame) {
       s->transform().localPosition.z = static_cast<float>(static_cast<int>(random() % 7) - 3);
     }
     sprites[random() % sprites.size()]->SetEnabled(random() % 3 != 0);
+    sprites[random() % sprites.size()]->transform().localPosition.x = random() % 2 ? 100.f : 0.f;
     std::vector<std::size_t> expected;
     for (std::size_t i = 0; i < sprites.size(); ++i)
-      if (sprites[i]->enabled()) expected.push_back(i);
+      if (sprites[i]->enabled() && sprites[i]->transform().localPosition.x == 0) expected.push_back(i);
     // Farther (larger z) first, then hierarchy (creation) order.
     std::stable_sort(expected.begin(), expected.end(), [&](std::size_t a, std::size_t b) {
       return sprites[a]->transform().localPosition.z > sprites[b]->transform().localPosition.z;
