@@ -19,7 +19,10 @@ bool Component::isActiveAndEnabled() const { return enabled_ && gameObject_ && g
 void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;
-  if (Runtime::HasCurrent()) Runtime::Current().ActivityChanged();
+  if (Runtime::HasCurrent()) {
+    Runtime::Current().ActivityChanged();
+    if (enabled) Runtime::Current().MayStart(*this);
+  }
   if (!gameObject_ || !gameObject_->activeInHierarchy() || !awoken_) return;
   auto& runtime = Runtime::Current();
   if (enabled) {

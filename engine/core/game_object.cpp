@@ -134,7 +134,8 @@ void GameObject::SetActive(bool active) {
 void GameObject::UpdateActiveInHierarchy(bool parentActive) {
   const bool now = activeSelf_ && parentActive;
   if (now == activeInHierarchy_) return;
-  if (Runtime::HasCurrent()) Runtime::Current().ActivityChanged();
+  Runtime* runtime = Runtime::HasCurrent() ? &Runtime::Current() : nullptr;
+  if (runtime) runtime->ActivityChanged();
   // Flip the whole subtree first so hooks see a consistent hierarchy, then run them.
   std::vector<GameObject*> stack{this};
   while (!stack.empty()) {
@@ -143,13 +144,15 @@ void GameObject::UpdateActiveInHierarchy(bool parentActive) {
     Transform* p = o->transform_.parent();
     o->activeInHierarchy_ = o->activeSelf_ && (o == this ? parentActive : p->gameObject()->activeInHierarchy_);
     if (o != this && o->activeInHierarchy_ != now) continue;
+    if (now && runtime)
+      for (auto& c : o->components_) runtime->MayStart(*c);
     for (auto* child : o->transform_.children_) stack.push_back(child);
   }
-  if (!Runtime::HasCurrent()) return;
+  if (!runtime) return;
   if (now) {
-    Runtime::Current().ActivateComponents(*this);
+    runtime->ActivateComponents(*this);
   } else {
-    Runtime::Current().DeactivateComponents(*this);
+    runtime->DeactivateComponents(*this);
   }
 }
 
