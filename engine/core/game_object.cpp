@@ -24,13 +24,15 @@ Vec3 RotateZ(Vec3 v, float degrees) {
 Transform* Transform::parent() const { return parent_ ? &parent_->transform_ : nullptr; }
 
 Vec3 Transform::TransformPoint(Vec3 local) const {
-  Vec3 p = RotateZ(local * localScale, localEulerAngles.z) + localPosition;
-  return parent_ ? parent_->transform_.TransformPoint(p) : p;
+  for (const Transform* t = this; t; t = t->parent())
+    local = RotateZ(local * t->localScale, t->localEulerAngles.z) + t->localPosition;
+  return local;
 }
 
 Vec3 Transform::InverseTransformPoint(Vec3 world) const {
   Vec3 p = parent_ ? parent_->transform_.InverseTransformPoint(world) : world;
   p = RotateZ(p - localPosition, -localEulerAngles.z);
+  if (localScale == Vec3{1, 1, 1}) return p;  // dividing by one changes nothing
   auto safeDiv = [](float a, float b) { return b == 0 ? 0.f : a / b; };
   return {safeDiv(p.x, localScale.x), safeDiv(p.y, localScale.y), safeDiv(p.z, localScale.z)};
 }
