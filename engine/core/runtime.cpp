@@ -14,15 +14,38 @@ namespace {
 
 Runtime* current = nullptr;
 
+// Logs the exception being handled, which the hook of `c` threw.
+void LogHookFailure(const Component& c, const char* hook) {
+  try {
+    throw;
+  } catch (const std::exception& e) {
+    Log::Error(std::string(c.TypeName()) + "." + hook + " on '" + c.gameObject()->name() + "' failed: " + e.what());
+  } catch (...) {
+    Log::Error(std::string(c.TypeName()) + "." + hook + " on '" + c.gameObject()->name() + "' failed");
+  }
+}
+
 // A hook that throws is logged with its component and the frame goes on.
 template <class F>
 void Guarded(Component& c, const char* hook, F&& f) {
   try {
     f();
-  } catch (const std::exception& e) {
-    Log::Error(std::string(c.TypeName()) + "." + hook + " on '" + c.gameObject()->name() + "' failed: " + e.what());
   } catch (...) {
-    Log::Error(std::string(c.TypeName()) + "." + hook + " on '" + c.gameObject()->name() + "' failed");
+    LogHookFailure(c, hook);
+  }
+}
+
+// Guarded for each component of a list that `runs`, with one try block around the walk instead
+// of a call per component: a hook that throws is logged and the walk goes on with the next one.
+template <class Runs, class F>
+void GuardedEach(const std::vector<Component*>& list, const char* hook, Runs&& runs, F&& f) {
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    try {
+      for (; i < list.size(); ++i)
+        if (runs(*list[i])) f(*list[i]);
+    } catch (...) {
+      LogHookFailure(*list[i], hook);
+    }
   }
 }
 
@@ -228,10 +251,9 @@ void Runtime::RunUpdates() {
     updateListGeneration_ = orderGeneration_;
     updateListUnusedGeneration_ = component_types::UnusedGeneration();
   }
-  for (Component* c : updateList_) {
-    if (!c->started_ || !c->enabled_ || !c->gameObject_->activeInHierarchy_) continue;
-    Guarded(*c, "Update", [&] { c->Update(); });
-  }
+  GuardedEach(
+      updateList_, "Update", [](const Component& c) { return c.started_ && c.enabled_ && c.gameObject_->activeInHierarchy_; },
+      [](Component& c) { c.Update(); });
 }
 
 void Runtime::ComponentAdded(Component& component) {
