@@ -10,12 +10,14 @@
 namespace engine {
 namespace {
 
-Vec3 RotateZ(Vec3 v, float degrees) {
-  if (degrees == 0) return v;
+Vec3 RotateByAngle(Vec3 v, float degrees) {
   const float r = degrees * std::numbers::pi_v<float> / 180.f;
   const float c = std::cos(r), s = std::sin(r);
   return {v.x * c - v.y * s, v.x * s + v.y * c, v.z};
 }
+
+// Most objects are not turned; the check stays small enough to sit in the caller.
+Vec3 RotateZ(Vec3 v, float degrees) { return degrees == 0 ? v : RotateByAngle(v, degrees); }
 
 }  // namespace
 
