@@ -22,6 +22,21 @@ bool ConditionHolds(const std::function<bool()>& predicate) {
   }
 }
 
+// Whether a routine's wait is over; every wait lasts at least one frame.
+bool Ready(const Routine::promise_type& promise) {
+  const RoutineWait& wait = promise.wait;
+  if (Time::frameCount <= wait.frame) return false;
+  switch (wait.kind) {
+    case RoutineWait::Kind::Frame: return true;
+    case RoutineWait::Kind::Seconds: return Time::time + kTimeEpsilon >= wait.until;
+    case RoutineWait::Kind::Realtime: return Time::realtimeSinceStartup + kTimeEpsilon >= wait.until;
+    case RoutineWait::Kind::Until: return ConditionHolds(promise.predicate);
+    case RoutineWait::Kind::FixedStep:
+    case RoutineWait::Kind::None: return false;
+  }
+  return false;
+}
+
 }  // namespace
 
 void Routine::promise_type::unhandled_exception() {
@@ -97,20 +112,6 @@ void RoutineScheduler::Resume(Routine::Handle h) {
   h.resume();
   control.running = false;
   if (h.done()) control.finished = true;
-}
-
-bool RoutineScheduler::Ready(const Routine::promise_type& promise) {
-  const RoutineWait& wait = promise.wait;
-  if (Time::frameCount <= wait.frame) return false;
-  switch (wait.kind) {
-    case RoutineWait::Kind::Frame: return true;
-    case RoutineWait::Kind::Seconds: return Time::time + kTimeEpsilon >= wait.until;
-    case RoutineWait::Kind::Realtime: return Time::realtimeSinceStartup + kTimeEpsilon >= wait.until;
-    case RoutineWait::Kind::Until: return ConditionHolds(promise.predicate);
-    case RoutineWait::Kind::FixedStep:
-    case RoutineWait::Kind::None: return false;
-  }
-  return false;
 }
 
 void RoutineScheduler::ResumeFixedStep() {

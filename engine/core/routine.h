@@ -120,7 +120,6 @@ class RoutineScheduler {
   std::size_t Count() const { return routines_.size(); }
 
  private:
-  static bool Ready(const Routine::promise_type& promise);
   static void Resume(Routine::Handle h);
   void Compact();
 

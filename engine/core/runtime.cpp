@@ -37,11 +37,13 @@ void Guarded(Component& c, const char* hook, F&& f) {
 
 // Guarded for each component of a list that `runs`, with one try block around the walk instead
 // of a call per component: a hook that throws is logged and the walk goes on with the next one.
+// The list must not change while it is walked.
 template <class Runs, class F>
 void GuardedEach(const std::vector<Component*>& list, const char* hook, Runs&& runs, F&& f) {
-  for (std::size_t i = 0; i < list.size(); ++i) {
+  const std::size_t count = list.size();
+  for (std::size_t i = 0; i < count; ++i) {
     try {
-      for (; i < list.size(); ++i)
+      for (; i < count; ++i)
         if (runs(*list[i])) f(*list[i]);
     } catch (...) {
       LogHookFailure(*list[i], hook);
