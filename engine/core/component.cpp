@@ -15,7 +15,10 @@ void Component::Update() { component_types::MarkUnused(classId(), component_type
 void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;
-  if (Runtime::HasCurrent()) Runtime::Current().ActivityChanged();
+  if (Runtime::HasCurrent()) {
+    Runtime::Current().ActivityChanged();
+    if (enabled) Runtime::Current().MayStart(*this);
+  }
   if (!gameObject_ || !gameObject_->activeInHierarchy() || !awoken_) return;
   auto& runtime = Runtime::Current();
   if (enabled) {

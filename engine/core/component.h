@@ -87,6 +87,9 @@ class Component : public Object {
   bool started_ = false;
   bool hookedEnable_ = false;  // OnEnable ran without a matching OnDisable yet
   bool destroyPending_ = false;
+  // Awoken and not started, but disabled or inactive at the last look: not in the pending-start
+  // list until enabled or activated.
+  bool waitingToStart_ = false;
   std::vector<std::shared_ptr<RoutineControl>> routines_;
   mutable int classId_ = -1;
   std::size_t orderIndex_ = 0;                  // place in the runtime's scene order

@@ -26,8 +26,9 @@ inline Vec3 RotateZ(Vec3 v, float degrees) { return degrees == 0 ? v : Turned(v,
 Transform* Transform::parent() const { return parent_ ? &parent_->transform_ : nullptr; }
 
 Vec3 Transform::TransformPoint(Vec3 local) const {
-  Vec3 p = RotateZ(local * localScale, localEulerAngles.z) + localPosition;
-  return parent_ ? parent_->transform_.TransformPoint(p) : p;
+  for (const Transform* t = this; t; t = t->parent())
+    local = RotateZ(local * t->localScale, t->localEulerAngles.z) + t->localPosition;
+  return local;
 }
 
 void Transform::TransformPoints(std::span<Vec3> points) const {
@@ -38,6 +39,7 @@ void Transform::TransformPoints(std::span<Vec3> points) const {
 Vec3 Transform::InverseTransformPoint(Vec3 world) const {
   Vec3 p = parent_ ? parent_->transform_.InverseTransformPoint(world) : world;
   p = RotateZ(p - localPosition, -localEulerAngles.z);
+  if (localScale == Vec3{1, 1, 1}) return p;  // dividing by one changes nothing
   auto safeDiv = [](float a, float b) { return b == 0 ? 0.f : a / b; };
   return {safeDiv(p.x, localScale.x), safeDiv(p.y, localScale.y), safeDiv(p.z, localScale.z)};
 }
@@ -168,7 +170,8 @@ void GameObject::SetActive(bool active) {
 void GameObject::UpdateActiveInHierarchy(bool parentActive) {
   const bool now = activeSelf_ && parentActive;
   if (now == activeInHierarchy_) return;
-  if (Runtime::HasCurrent()) Runtime::Current().ActivityChanged();
+  Runtime* runtime = Runtime::HasCurrent() ? &Runtime::Current() : nullptr;
+  if (runtime) runtime->ActivityChanged();
   // Flip the whole subtree first so hooks see a consistent hierarchy, then run them.
   std::vector<GameObject*> stack{this};
   while (!stack.empty()) {
@@ -177,13 +180,15 @@ void GameObject::UpdateActiveInHierarchy(bool parentActive) {
     Transform* p = o->transform_.parent();
     o->activeInHierarchy_ = o->activeSelf_ && (o == this ? parentActive : p->gameObject()->activeInHierarchy_);
     if (o != this && o->activeInHierarchy_ != now) continue;
+    if (now && runtime)
+      for (auto& c : o->components_) runtime->MayStart(*c);
     for (auto* child : o->transform_.children_) stack.push_back(child);
   }
-  if (!Runtime::HasCurrent()) return;
+  if (!runtime) return;
   if (now) {
-    Runtime::Current().ActivateComponents(*this);
+    runtime->ActivateComponents(*this);
   } else {
-    Runtime::Current().DeactivateComponents(*this);
+    runtime->DeactivateComponents(*this);
   }
 }
 

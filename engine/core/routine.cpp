@@ -11,6 +11,32 @@ namespace engine {
 namespace {
 // Frame clocks are doubles summed frame by frame; allow for their rounding when comparing.
 constexpr double kTimeEpsilon = 1e-9;
+
+// A condition that throws is logged and counts as met, so its routine goes on.
+bool ConditionHolds(const std::function<bool()>& predicate) {
+  try {
+    return !predicate || predicate();
+  } catch (const std::exception& e) {
+    Log::Error(std::string("routine condition failed: ") + e.what());
+    return true;
+  }
+}
+
+// Whether a routine's wait is over; every wait lasts at least one frame.
+bool Ready(const Routine::promise_type& promise) {
+  const RoutineWait& wait = promise.wait;
+  if (Time::frameCount <= wait.frame) return false;
+  switch (wait.kind) {
+    case RoutineWait::Kind::Frame: return true;
+    case RoutineWait::Kind::Seconds: return Time::time + kTimeEpsilon >= wait.until;
+    case RoutineWait::Kind::Realtime: return Time::realtimeSinceStartup + kTimeEpsilon >= wait.until;
+    case RoutineWait::Kind::Until: return ConditionHolds(promise.predicate);
+    case RoutineWait::Kind::FixedStep:
+    case RoutineWait::Kind::None: return false;
+  }
+  return false;
+}
+
 }  // namespace
 
 void Routine::promise_type::unhandled_exception() {
@@ -47,13 +73,13 @@ RoutineWait detail::BeginWait(RoutineWait::Kind kind) {
 detail::WaitAwaiter<RoutineWait::Kind::Seconds> WaitSeconds(double seconds) {
   auto wait = detail::BeginWait(RoutineWait::Kind::Seconds);
   wait.until = Time::time + seconds;
-  return {std::move(wait)};
+  return {wait};
 }
 
 detail::WaitAwaiter<RoutineWait::Kind::Realtime> WaitRealtime(double seconds) {
   auto wait = detail::BeginWait(RoutineWait::Kind::Realtime);
   wait.until = Time::realtimeSinceStartup + seconds;
-  return {std::move(wait)};
+  return {wait};
 }
 
 detail::WaitAwaiter<RoutineWait::Kind::Frame> NextFrame() { return {detail::BeginWait(RoutineWait::Kind::Frame)}; }
@@ -63,9 +89,7 @@ detail::WaitAwaiter<RoutineWait::Kind::FixedStep> NextFixedStep() {
 }
 
 detail::WaitAwaiter<RoutineWait::Kind::Until> WaitUntil(std::function<bool()> predicate) {
-  auto wait = detail::BeginWait(RoutineWait::Kind::Until);
-  wait.predicate = std::move(predicate);
-  return {std::move(wait)};
+  return {detail::BeginWait(RoutineWait::Kind::Until), std::move(predicate)};
 }
 
 RoutineScheduler::~RoutineScheduler() {
@@ -90,26 +114,6 @@ void RoutineScheduler::Resume(Routine::Handle h) {
   if (h.done()) control.finished = true;
 }
 
-bool RoutineScheduler::Ready(const RoutineWait& wait) {
-  if (Time::frameCount <= wait.frame) return false;
-  switch (wait.kind) {
-    case RoutineWait::Kind::Frame: return true;
-    case RoutineWait::Kind::Seconds: return Time::time + kTimeEpsilon >= wait.until;
-    case RoutineWait::Kind::Realtime: return Time::realtimeSinceStartup + kTimeEpsilon >= wait.until;
-    case RoutineWait::Kind::Until: {
-      try {
-        return !wait.predicate || wait.predicate();
-      } catch (const std::exception& e) {
-        Log::Error(std::string("routine condition failed: ") + e.what());
-        return true;
-      }
-    }
-    case RoutineWait::Kind::FixedStep:
-    case RoutineWait::Kind::None: return false;
-  }
-  return false;
-}
-
 void RoutineScheduler::ResumeFixedStep() {
   // Routines started during this pass are not resumed by it: size is taken first.
   const std::size_t count = routines_.size();
@@ -128,7 +132,7 @@ void RoutineScheduler::ResumeFrame() {
     auto h = routines_[i];
     auto& promise = h.promise();
     if (promise.control->stopped || promise.control->finished) continue;
-    if (Ready(promise.wait)) Resume(h);
+    if (Ready(promise)) Resume(h);
   }
   Compact();
 }

@@ -26,7 +26,6 @@ struct RoutineWait {
   std::int64_t frame = 0;       // frame in which the wait began; resumes in a later frame
   std::int64_t fixedStep = 0;   // fixed step count when the wait began
   double until = 0;             // game or real time to wait for
-  std::function<bool()> predicate;
 };
 
 // A resumable task: write it as a coroutine member function that takes its arguments by value,
@@ -36,6 +35,7 @@ class Routine {
   struct promise_type {
     std::shared_ptr<RoutineControl> control = std::make_shared<RoutineControl>();
     RoutineWait wait;
+    std::function<bool()> predicate;  // what a WaitUntil waits for; empty for the other waits
     Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
     std::suspend_always initial_suspend() noexcept { return {}; }
     std::suspend_always final_suspend() noexcept { return {}; }
@@ -76,7 +76,23 @@ template <RoutineWait::Kind K>
 struct WaitAwaiter {
   RoutineWait wait;
   bool await_ready() const noexcept { return false; }
-  void await_suspend(Routine::Handle h) noexcept;
+  void await_suspend(Routine::Handle h) noexcept {
+    auto& promise = h.promise();
+    promise.wait = wait;
+    if (promise.predicate) promise.predicate = nullptr;  // an earlier condition lets go of what it holds
+  }
+  void await_resume() const noexcept {}
+};
+// A condition wait hands its predicate over as well; the other waits carry no function to move.
+template <>
+struct WaitAwaiter<RoutineWait::Kind::Until> {
+  RoutineWait wait;
+  std::function<bool()> predicate;
+  bool await_ready() const noexcept { return false; }
+  void await_suspend(Routine::Handle h) noexcept {
+    h.promise().wait = wait;
+    h.promise().predicate = std::move(predicate);
+  }
   void await_resume() const noexcept {}
 };
 RoutineWait BeginWait(RoutineWait::Kind kind);
@@ -89,11 +105,6 @@ detail::WaitAwaiter<RoutineWait::Kind::Realtime> WaitRealtime(double seconds);
 detail::WaitAwaiter<RoutineWait::Kind::Frame> NextFrame();
 detail::WaitAwaiter<RoutineWait::Kind::FixedStep> NextFixedStep();
 detail::WaitAwaiter<RoutineWait::Kind::Until> WaitUntil(std::function<bool()> predicate);
-
-template <RoutineWait::Kind K>
-void detail::WaitAwaiter<K>::await_suspend(Routine::Handle h) noexcept {
-  h.promise().wait = std::move(wait);
-}
 
 // Resumes routines at their points in the frame; owned by the runtime.
 class RoutineScheduler {
@@ -109,7 +120,6 @@ class RoutineScheduler {
   std::size_t Count() const { return routines_.size(); }
 
  private:
-  static bool Ready(const RoutineWait& wait);
   static void Resume(Routine::Handle h);
   void Compact();
 

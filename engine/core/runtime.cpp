@@ -12,15 +12,40 @@
 namespace engine {
 namespace {
 
+// Logs the exception being handled, which the hook of `c` threw.
+void LogHookFailure(const Component& c, const char* hook) {
+  try {
+    throw;
+  } catch (const std::exception& e) {
+    Log::Error(std::string(c.TypeName()) + "." + hook + " on '" + c.gameObject()->name() + "' failed: " + e.what());
+  } catch (...) {
+    Log::Error(std::string(c.TypeName()) + "." + hook + " on '" + c.gameObject()->name() + "' failed");
+  }
+}
+
 // A hook that throws is logged with its component and the frame goes on.
 template <class F>
 void Guarded(Component& c, const char* hook, F&& f) {
   try {
     f();
-  } catch (const std::exception& e) {
-    Log::Error(std::string(c.TypeName()) + "." + hook + " on '" + c.gameObject()->name() + "' failed: " + e.what());
   } catch (...) {
-    Log::Error(std::string(c.TypeName()) + "." + hook + " on '" + c.gameObject()->name() + "' failed");
+    LogHookFailure(c, hook);
+  }
+}
+
+// Guarded for each component of a list that `runs`, with one try block around the walk instead
+// of a call per component: a hook that throws is logged and the walk goes on with the next one.
+// The list must not change while it is walked.
+template <class Runs, class F>
+void GuardedEach(const std::vector<Component*>& list, const char* hook, Runs&& runs, F&& f) {
+  const std::size_t count = list.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    try {
+      for (; i < count; ++i)
+        if (runs(*list[i])) f(*list[i]);
+    } catch (...) {
+      LogHookFailure(*list[i], hook);
+    }
   }
 }
 
@@ -128,41 +153,40 @@ void Runtime::Tick(float realDeltaTime) {
 }
 
 void Runtime::QueueStart(Component& c) {
-  ++pendingStarts_;
-  onlyWaitingLeft_ = false;
-  c.pendingIndex_ = pendingStartList_.size();
-  pendingStartList_.push_back(&c);
+  List(c);
   // Woken by a Start: it still starts in this pass if it comes later in scene order.
   if (inStartPass_ && c.GetInstanceID() < passFirstNewId_) wokenInPass_.push_back(&c);
 }
 
+void Runtime::MayStart(Component& c) {
+  // Only enabling or activating turns a component that could not start into one that can.
+  if (!c.waitingToStart_) return;
+  c.waitingToStart_ = false;
+  List(c);
+}
+
+void Runtime::List(Component& c) {
+  c.pendingIndex_ = pendingStartList_.size();
+  pendingStartList_.push_back(&c);
+}
+
 void Runtime::CancelStart(Component& c) {
-  --pendingStarts_;
+  c.waitingToStart_ = false;
   if (c.pendingIndex_ < pendingStartList_.size() && pendingStartList_[c.pendingIndex_] == &c)
     pendingStartList_[c.pendingIndex_] = nullptr;
   c.pendingIndex_ = std::size_t(-1);
 }
 
 void Runtime::RunStarts() {
-  if (pendingStarts_ == 0) {
-    pendingStartList_.clear();
-    return;
-  }
-  if (onlyWaitingLeft_ && passActivityVersion_ == activityVersion_) return;
-  // The pass walks the waiting components in scene order. Components added during a Start
-  // begin in the next frame's pass.
-  // Anything queued or any activity changed during the pass makes the next pass run.
-  onlyWaitingLeft_ = true;
-  passActivityVersion_ = activityVersion_;
+  if (pendingStartList_.empty()) return;
+  // The pass walks the listed components that can start, in scene order. Components added during
+  // a Start begin in the next frame's pass.
   std::vector<Component*> pass = std::exchange(pendingStartList_, {});
   std::erase(pass, nullptr);
   const auto canStart = [](const Component* c) { return c->awoken_ && !c->destroyPending_ && c->isActiveAndEnabled(); };
-  // Those that cannot start keep waiting, in any order (each pass sorts again), so a long list of
-  // disabled components costs a look each, not a sort.
-  const auto wait = [this](Component* c) {
-    c->pendingIndex_ = pendingStartList_.size();
-    pendingStartList_.push_back(c);
-  };
+  // Those that cannot start wait unlisted, so a long row of disabled components costs nothing
+  // until one of them is enabled or activated (MayStart lists it again).
+  const auto wait = [](Component* c) { c->waitingToStart_ = true; };
   std::erase_if(pass, [&](Component* c) {
     c->pendingIndex_ = std::size_t(-1);
     if (c->started_) return true;
@@ -191,7 +215,6 @@ void Runtime::RunStarts() {
       continue;
     }
     c->started_ = true;
-    --pendingStarts_;
     Guarded(*c, "Start", [&] { c->Start(); });
     if (wokenInPass_.empty() && seenActivity == activityVersion_) continue;
     ComponentsInOrder();
@@ -204,7 +227,7 @@ void Runtime::RunStarts() {
     if (seenActivity == activityVersion_) continue;
     seenActivity = activityVersion_;
     // A waiting component this Start enabled starts in this pass when it comes later; one made
-    // during the pass waits for the next.
+    // during the pass waits for the next. Only what was listed during the pass can be one.
     for (Component* w : std::vector<Component*>(pendingStartList_))
       if (w && !w->started_ && w->GetInstanceID() < passFirstNewId_ && canStart(w) && w->orderIndex_ > c->orderIndex_)
         joinAfter(i, w);
@@ -226,10 +249,9 @@ void Runtime::RunUpdates() {
     updateListGeneration_ = orderGeneration_;
     updateListUnusedGeneration_ = component_types::UnusedGeneration();
   }
-  for (Component* c : updateList_) {
-    if (!c->started_ || !c->enabled_ || !c->gameObject_->activeInHierarchy_) continue;
-    Guarded(*c, "Update", [&] { c->Update(); });
-  }
+  GuardedEach(
+      updateList_, "Update", [](const Component& c) { return c.started_ && c.enabled_ && c.gameObject_->activeInHierarchy_; },
+      [](Component& c) { c.Update(); });
 }
 
 void Runtime::ComponentAdded(Component& component) {

@@ -99,6 +99,9 @@ class Runtime {
   std::uint64_t hierarchyVersion() const { return hierarchyVersion_; }
   // A component was enabled or disabled, or an object's activity in the hierarchy flipped.
   void ActivityChanged() { ++activityVersion_; }
+  // The component was enabled, or its object became active in the hierarchy: if it was waiting
+  // to start, it is listed for the start pass again.
+  void MayStart(Component& component);
   void ComponentAdded(Component& component);
   void ObjectCreated(GameObject& object);
   void ActivateComponents(GameObject& root);
@@ -119,6 +122,7 @@ class Runtime {
   void RunStarts();
   void RunUpdates();
   void QueueStart(Component& component);
+  void List(Component& component);  // into the pending-start list
   void CancelStart(Component& component);
   void ProcessDestroys();
   void DestroyNow(GameObject& object);
@@ -142,19 +146,15 @@ class Runtime {
   std::vector<Component*> updateList_;
   std::uint64_t updateListGeneration_ = ~std::uint64_t{0};
   std::uint64_t updateListUnusedGeneration_ = ~std::uint64_t{0};
-  // Awoken components that have not started, in waking order; null where one was destroyed.
+  // Awoken components that have not started and may start now, in listing order; null where one
+  // was destroyed. The others wait unlisted (Component::waitingToStart_) until MayStart.
   std::vector<Component*> pendingStartList_;
   bool inStartPass_ = false;
   int passFirstNewId_ = 0;
   std::vector<Component*> wokenInPass_;
-  // After a pass, every component left waiting waits for its activity (or its Awake); until a
-  // component is queued or an activity changes, the next pass would start none of them.
-  bool onlyWaitingLeft_ = false;
   std::uint64_t activityVersion_ = 0;
-  std::uint64_t passActivityVersion_ = 0;
   bool orderDirty_ = true;
   std::uint64_t hierarchyVersion_ = 1;
-  int pendingStarts_ = 0;
   bool inFrame_ = false;
   double fixedAccumulator_ = 0;
   std::vector<Object*> destroyQueue_;

@@ -24,8 +24,9 @@ void WorkerSelector::Fields(engine::FieldVisitor& v) {
 void WorkerSelector::Start() { worker = GetComponent<Worker>(); }
 
 void WorkerSelector::Update() {
+  if (!pointerIsOver || !buttonDown) return;  // the usual case, asked before any lookup
   auto* assigner = WorkerAssigner::instance();
-  if (!pointerIsOver || !buttonDown || !worker || !assigner || assigner->IsBeingDragged(worker.get())) return;
+  if (!worker || !assigner || assigner->IsBeingDragged(worker.get())) return;
   if (auto* sounds = SoundsController::instance()) sounds->PlayWorkerSelected();
   assigner->AssignWorker(worker.get());
   if (Station* station = worker->assignedStation.get()) {

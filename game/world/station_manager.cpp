@@ -121,7 +121,9 @@ void StationManager::CancelTrackPlanning() {
 Station* StationManager::GetClosestStation(engine::Vec2 currentPos) const {
   Station* best = nullptr;
   float distance = std::numeric_limits<float>::infinity();
-  for (Station* station : Live()) {
+  for (const auto& ref : allStations) {
+    Station* station = ref.get();
+    if (!station) continue;
     const float d = PlaneDistance(*station, currentPos);
     if (!best || d < distance) {
       best = station;

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/log.h"
@@ -347,6 +349,62 @@ TEST_F(FrameTest, ADisabledComponentKeepsItsStartUntilEnabledAndADestroyedOneNev
   waiting->SetEnabled(true);
   runtime.Tick(1.f / 60);
   EXPECT_EQ(journal, (std::vector<std::string>{"waiting.OnEnable", "waiting.Start", "waiting.Update"}));
+}
+
+// Runs what it is given from its Start and from its first Update.
+class Scripted : public Component {
+  RB_COMPONENT(Scripted)
+
+ public:
+  void Start() override {
+    if (onStart) onStart();
+  }
+  void Update() override {
+    if (auto once = std::exchange(onUpdate, nullptr)) once();
+  }
+  std::function<void()> onStart, onUpdate;
+};
+
+// Waiting components (disabled, or awoken and then deactivated) that an Update enables or
+// activates start in the next frame's pass, in scene order whatever order they were woken in.
+TEST_F(FrameTest, WaitingComponentsEnabledByAnUpdateStartInTheNextPassInSceneOrder) {
+  auto* first = MakeRecorder("first");
+  auto* waker = CreateGameObject("waker")->AddComponent<Scripted>();
+  auto* second = MakeRecorder("second");
+  auto* third = MakeRecorder("third");
+  first->SetEnabled(false);
+  second->SetEnabled(false);
+  third->gameObject()->SetActive(false);
+  runtime.Tick(1.f / 60);
+  runtime.Tick(1.f / 60);
+  waker->onUpdate = [&] {
+    third->gameObject()->SetActive(true);
+    second->SetEnabled(true);
+    first->SetEnabled(true);
+  };
+  journal.clear();
+  runtime.Tick(1.f / 60);
+  EXPECT_EQ(journal, (std::vector<std::string>{"third.OnEnable", "second.OnEnable", "first.OnEnable"}));
+  journal.clear();
+  runtime.Tick(1.f / 60);
+  EXPECT_EQ(journal, (std::vector<std::string>{"first.Start", "second.Start", "third.Start", "first.Update",
+                                               "second.Update", "third.Update"}));
+}
+
+// Disabled by an earlier Start, it loses its turn; enabled again by a later Start, it is earlier in
+// scene order than that one and so starts in the next frame's pass.
+TEST_F(FrameTest, AComponentDisabledAndReenabledDuringThePassStartsInTheNext) {
+  auto* disabler = CreateGameObject("disabler")->AddComponent<Scripted>();
+  auto* target = MakeRecorder("target");
+  auto* enabler = CreateGameObject("enabler")->AddComponent<Scripted>();
+  disabler->onStart = [&] { target->SetEnabled(false); };
+  enabler->onStart = [&] { target->SetEnabled(true); };
+  journal.clear();
+  runtime.Tick(1.f / 60);
+  EXPECT_EQ(journal, (std::vector<std::string>{"target.OnDisable", "target.OnEnable"}));
+  journal.clear();
+  runtime.Tick(1.f / 60);
+  EXPECT_EQ(journal, (std::vector<std::string>{"target.Start", "target.Update"}));
 }
 
 // An interface beside Component, found by lookups like a base class.
