@@ -148,12 +148,18 @@ bool Files::Replace(const fs::path& source, const fs::path& destination, const f
   return true;
 }
 
-bool Files::AppendDurable(const fs::path& path, std::string_view content) {
+namespace {
+bool AppendTo(const fs::path& path, std::string_view content, bool flush) {
   FileDescriptor fd(::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC));
   if (!fd.valid()) return false;
-  const bool written = WriteAll(fd.get(), content) && ::fsync(fd.get()) == 0;
+  const bool written = WriteAll(fd.get(), content) && (!flush || ::fsync(fd.get()) == 0);
   return fd.Close() && written;
 }
+}  // namespace
+
+bool Files::AppendDurable(const fs::path& path, std::string_view content) { return AppendTo(path, content, true); }
+
+bool Files::Append(const fs::path& path, std::string_view content) { return AppendTo(path, content, false); }
 
 bool Files::Copy(const fs::path& from, const fs::path& to) {
   std::optional<std::string> content = ReadText(from);

@@ -43,6 +43,8 @@ class Files {
   // Adds `content` at the end of an existing file and flushes it to disk. A failure can leave
   // part of it written.
   static bool AppendDurable(const std::filesystem::path& path, std::string_view content);
+  // The same without the flush: the system writes it out in its own time.
+  static bool Append(const std::filesystem::path& path, std::string_view content);
 
   // Copies a file's content to `to` with WriteAtomic.
   static bool Copy(const std::filesystem::path& from, const std::filesystem::path& to);

@@ -204,14 +204,17 @@ std::string PreferenceStore::Encode(const std::map<std::string, std::string>& va
 namespace {
 
 // Appends the changed keys to the journal; false when it must be written afresh instead.
-bool AppendChanges(PreferenceState& state) {
+bool AppendChanges(PreferenceState& state, PreferenceStore::Flush flush) {
   if (!state.journalOpen || state.journalBytes > state.fileBytes + PreferenceJournal::kSlackBytes) return false;
   std::string records;
   for (const std::string& key : state.changed) {
     const auto found = state.values.find(key);
     PreferenceJournal::AppendRecord(records, key, found == state.values.end() ? nullptr : &found->second);
   }
-  if (!Files::AppendDurable(PreferenceJournal::PathBeside(state.file), records)) {
+  const fs::path journal = PreferenceJournal::PathBeside(state.file);
+  const bool appended = flush == PreferenceStore::Flush::Now ? Files::AppendDurable(journal, records)
+                                                             : Files::Append(journal, records);
+  if (!appended) {
     // A partial record reads as cut off and is skipped; the next save starts a fresh journal.
     state.journalOpen = false;
     return false;
@@ -249,11 +252,11 @@ bool Compact(PreferenceState& state) {
 
 }  // namespace
 
-bool PreferenceStore::Save() {
+bool PreferenceStore::Save(Flush flush) {
   PreferenceState& state = State();
   std::lock_guard lock(state.mutex);
   if (!state.loaded || !state.dirty) return true;
-  if (!AppendChanges(state) && !Compact(state)) return false;
+  if (!AppendChanges(state, flush) && !Compact(state)) return false;
   state.dirty = false;
   state.changed.clear();
   return true;

@@ -34,7 +34,10 @@ class PreferenceStore {
 
   // Writes the store when it has changed since it was loaded or last saved; false when the write
   // failed (the values stay in memory and the next Save tries again).
-  static bool Save();
+  // Flush::Later leaves the changes' records to the system to write out, for a caller whose own
+  // files, flushed, hold the same values; a rewrite of the whole file is flushed all the same.
+  enum class Flush { Now, Later };
+  static bool Save(Flush flush = Flush::Now);
   // Re-reads the file now, dropping changes that were not saved.
   static void Load();
 

@@ -295,8 +295,12 @@ void SavedData::Save() {
   SetInt("total_play_time", RoundHalfToEven(state.total_play_time));
   SetDouble("first_launch_timestamp", state.first_launch_timestamp);
   SetInt("first_launch_version_code", state.first_launch_version_code);
-  SaveToFile(BuildFileText(*state.pairs));
-  if (!PreferenceStore::Save()) engine::Log::Error("SavedData::Save: the preference store could not be written");
+  // The mirror's new records need no flush of their own: the saved-data files, flushed before
+  // they are promoted, hold every pair, and the mirror is read only to fill in what a recovered
+  // copy lacks. A save that could not write the files flushes the mirror.
+  const bool saved = SaveToFile(BuildFileText(*state.pairs));
+  if (!PreferenceStore::Save(saved ? PreferenceStore::Flush::Later : PreferenceStore::Flush::Now))
+    engine::Log::Error("SavedData::Save: the preference store could not be written");
   state.has_modifications = false;
 }
 

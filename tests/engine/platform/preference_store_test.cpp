@@ -152,13 +152,17 @@ class PreferenceJournalTest : public PreferenceStoreTest {
   }
 };
 
-TEST_F(PreferenceJournalTest, ASmallChangeAppendsAndARestartReadsItBack) {
+// Flushed now or left to the system, the records appended are the same.
+class PreferenceJournalFlushTest : public PreferenceJournalTest,
+                                   public ::testing::WithParamInterface<PreferenceStore::Flush> {};
+
+TEST_P(PreferenceJournalFlushTest, ASmallChangeAppendsAndARestartReadsItBack) {
   SaveManyKeys();
   const std::optional<FileStamp> before = Files::Stamp(File());
   PreferenceStore::SetString("key_1", "changed \"quoted\"\n");
   PreferenceStore::DeleteKey("key_2");
   PreferenceStore::SetString("new", "added");
-  ASSERT_TRUE(PreferenceStore::Save());
+  ASSERT_TRUE(PreferenceStore::Save(GetParam()));
   EXPECT_EQ(Files::Stamp(File()), before);
 
   Restart();
@@ -168,6 +172,9 @@ TEST_F(PreferenceJournalTest, ASmallChangeAppendsAndARestartReadsItBack) {
   EXPECT_EQ(PreferenceStore::GetString("key_199"), "199");
   EXPECT_EQ(PreferenceStore::All().size(), 200u);
 }
+
+INSTANTIATE_TEST_SUITE_P(BothWays, PreferenceJournalFlushTest,
+                         ::testing::Values(PreferenceStore::Flush::Now, PreferenceStore::Flush::Later));
 
 TEST_F(PreferenceJournalTest, AJournalIsFoldedIntoTheFileOnceItOutgrowsIt) {
   SaveManyKeys();
