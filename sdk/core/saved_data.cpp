@@ -298,7 +298,8 @@ void SavedData::Save() {
   // The mirror's new records need no flush of their own: the saved-data files, flushed before
   // they are promoted, hold every pair, and the mirror is read only to fill in what a recovered
   // copy lacks. A save that could not write the files flushes the mirror.
-  const bool saved = SaveToFile(BuildFileText(*state.pairs));
+  SavedDataText::Built built = state.file_text.Build(*state.pairs);
+  const bool saved = SaveToFile(std::move(built.text), built.checked);
   if (!PreferenceStore::Save(saved ? PreferenceStore::Flush::Later : PreferenceStore::Flush::Now))
     engine::Log::Error("SavedData::Save: the preference store could not be written");
   state.has_modifications = false;
@@ -323,7 +324,7 @@ void SavedData::Clear() {
   if (S().pairs) S().pairs->Clear();
 }
 
-bool SavedData::SaveToFile(std::string data) {
+bool SavedData::SaveToFile(std::string data, bool checked) {
   const fs::path temp = DataFile(SAVED_DATA_FILE_TEMP);
   const fs::path main = DataFile(SAVED_DATA_FILE);
   const std::string text = AddPadding(std::move(data));
@@ -334,8 +335,9 @@ bool SavedData::SaveToFile(std::string data) {
     ReportError(std::string("SavedData::SaveToFile: could not write ") + SAVED_DATA_FILE_TEMP);
     return false;
   }
-  // The file holds exactly these bytes (written in full and flushed), so they are what is checked.
-  if (std::string error; !IsValidSavedData(text, &error)) {
+  // The file holds exactly these bytes (written in full and flushed), so they are what is checked
+  // (unless they were as they were written; the padding is white space).
+  if (std::string error; !checked && !IsValidSavedData(text, &error)) {
     ReportError("SavedData::IsJsonFileValid: " + error);
     return false;
   }

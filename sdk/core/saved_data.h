@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "sdk/core/insertion_ordered_map.h"
+#include "sdk/core/saved_data_text.h"
 
 namespace Plumkin {
 
@@ -33,6 +34,7 @@ struct SavedDataState {
   bool initialized = false;
   std::int32_t error_counter = 0;            // error reports sent by this process
   std::optional<InsertionOrderedMap> pairs;  // absent until Init creates it
+  SavedDataText file_text;                   // the text of the last save, redone where pairs changed
   bool has_modifications = false;
   double time_since_first_modification = 0;
 };
@@ -88,8 +90,10 @@ class SavedData {
   static std::string BuildFileText(const InsertionOrderedMap& pairs);
   static std::string AddPadding(std::string fileData);
   // Pads, writes the temporary file, validates it and promotes it to the main file (the old main
-  // file becomes the backup). False when the new text was not promoted.
-  static bool SaveToFile(std::string data);
+  // file becomes the backup). False when the new text was not promoted. `checked` says every
+  // byte of `data` was checked against the layout as it was written (SavedDataText), which is
+  // then the validation.
+  static bool SaveToFile(std::string data, bool checked = false);
   static bool IsJsonFileValid(const std::filesystem::path& path);
   // Nothing for a missing file; nothing (reported) for one that does not parse.
   static std::optional<SavedDataParserPairs> ReadSavedData(const std::filesystem::path& path);

@@ -8,6 +8,7 @@
 
 #include "engine/core/log.h"
 #include "sdk/core/saved_data.h"
+#include "sdk/core/saved_data_text.h"
 
 namespace Plumkin {
 namespace {
@@ -256,29 +257,38 @@ std::string DescribePosition(std::string_view text, std::size_t position) {
 
 }  // namespace
 
-std::string SavedData::BuildFileText(const InsertionOrderedMap& pairs) {
+std::string SavedData::BuildFileText(const InsertionOrderedMap& pairs) { return saved_data_layout::WholeText(pairs); }
+
+std::string saved_data_layout::WholeText(const InsertionOrderedMap& pairs, std::vector<std::size_t>* starts) {
   // Sized once: growing a large text step by step copies it over and over.
   std::size_t size = 32;
   for (const auto& [key, value] : pairs) size += key.size() + value.size() + 32;
   std::string text;
-  text.reserve(std::max<std::size_t>(size, PADDED_FILE_SIZE));
-  text = "{\n\t\"pairs\":[";
-  bool first = true;
-  for (const auto& [key, value] : pairs) {
-    if (!first) text += ",";
-    first = false;
-    text += "\n\t\t{\n\t\t\t\"k\":\"";
-    bool clean = AppendJsonString(text, key);
-    text += "\",\n\t\t\t\"v\":\"";
-    clean = AppendJsonString(text, value) && clean;
-    text += "\"\n\t\t}";
-    if (!clean) {
-      engine::Log::Warning("SavedData: the pair \"" + key +
-                           "\" holds bytes that are not UTF-8 text; they are saved as U+FFFD");
-    }
+  text.reserve(std::max<std::size_t>(size, SavedData::PADDED_FILE_SIZE));
+  text = kHead;
+  if (starts) starts->clear();
+  for (std::size_t i = 0; i < pairs.size(); ++i) {
+    if (starts) starts->push_back(text.size());
+    const auto& [key, value] = pairs.entries()[i];
+    AppendPair(text, i, key, value);
   }
-  text += "\n\t]\n}";
+  if (starts) starts->push_back(text.size());
+  text += kTail;
   return text;
+}
+
+void saved_data_layout::AppendPair(std::string& text, std::size_t index, const std::string& key,
+                                   const std::string& value) {
+  if (index > 0) text += ",";
+  text += "\n\t\t{\n\t\t\t\"k\":\"";
+  bool clean = AppendJsonString(text, key);
+  text += "\",\n\t\t\t\"v\":\"";
+  clean = AppendJsonString(text, value) && clean;
+  text += "\"\n\t\t}";
+  if (!clean) {
+    engine::Log::Warning("SavedData: the pair \"" + key +
+                         "\" holds bytes that are not UTF-8 text; they are saved as U+FFFD");
+  }
 }
 
 std::string SavedData::AddPadding(std::string fileData) {
@@ -298,19 +308,20 @@ class LayoutCheck {
   explicit LayoutCheck(std::string_view text) : text_(text) {}
 
   bool Run() {
-    if (!Skip("{\n\t\"pairs\":[")) return false;
-    if (!Skip("\n\t]\n}")) {
-      do {
-        if (!Skip("\n\t\t{\n\t\t\t\"k\":\"") || !String() || !Skip(",\n\t\t\t\"v\":\"") || !String() ||
-            !Skip("\n\t\t}"))
-          return false;
-      } while (Skip(","));
-      if (!Skip("\n\t]\n}")) return false;
-    }
+    if (!Skip(saved_data_layout::kHead)) return false;
+    for (std::size_t i = 0; !Skip(saved_data_layout::kTail); ++i)
+      if (!Pair(i == 0)) return false;
     for (; at_ < text_.size(); ++at_)
       if (text_[at_] != ' ' && text_[at_] != '\n' && text_[at_] != '\t' && text_[at_] != '\r') return false;
     return true;
   }
+
+  // One pair's part, the comma before it included unless it is the first.
+  bool Pair(bool first) {
+    return (first || Skip(",")) && Skip("\n\t\t{\n\t\t\t\"k\":\"") && String() && Skip(",\n\t\t\t\"v\":\"") &&
+           String() && Skip("\n\t\t}");
+  }
+  bool AtEnd() const { return at_ == text_.size(); }
 
  private:
   bool Skip(std::string_view literal) {
@@ -366,8 +377,15 @@ class LayoutCheck {
 
 }  // namespace
 
+bool saved_data_layout::IsLaidOut(std::string_view text) { return LayoutCheck(text).Run(); }
+
+bool saved_data_layout::IsPairPart(std::string_view part, std::size_t index) {
+  LayoutCheck check(part);
+  return check.Pair(index == 0) && check.AtEnd();
+}
+
 bool SavedData::IsValidSavedData(std::string_view text, std::string* error) {
-  return LayoutCheck(text).Run() || ParseSavedData(text, error).has_value();
+  return saved_data_layout::IsLaidOut(text) || ParseSavedData(text, error).has_value();
 }
 
 std::optional<SavedDataParserPairs> SavedData::ParseSavedData(std::string_view text, std::string* error) {

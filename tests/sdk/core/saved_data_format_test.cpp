@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
 #include "sdk/core/saved_data.h"
+#include "sdk/core/saved_data_text.h"
 
 namespace Plumkin {
 namespace {
@@ -107,6 +109,31 @@ TEST(SavedDataFormatTest, TheQuickCheckAgreesWithTheReader) {
       EXPECT_FALSE(error.empty()) << variant;
     }
   }
+}
+
+// A save rewrites only the pairs set since the last one; whatever the mix of new keys, changed
+// values, values set to themselves, odd bytes and clears, the text must be BuildFileText's.
+TEST(SavedDataFormatTest, TheKeptTextIsAlwaysTheWholeText) {
+  const std::vector<std::string> values = {"", "1", "two words", "q\"uote\\", "line\nbreak", "\xff\xfe",
+                                           "caf\xc3\xa9", std::string(300, 'x'), "\x01"};
+  std::mt19937 random(11);
+  InsertionOrderedMap pairs;
+  SavedDataText kept;
+  for (int save = 0; save < 300; ++save) {
+    const int sets = static_cast<int>(random() % 6);
+    for (int s = 0; s < sets; ++s) {
+      const std::string key = "key" + std::to_string(random() % 40);
+      pairs.Set(key, values[random() % values.size()]);
+    }
+    if (save % 97 == 96) pairs.Clear();
+    const SavedDataText::Built built = kept.Build(pairs);
+    ASSERT_EQ(built.text, SavedData::BuildFileText(pairs)) << "save " << save;
+    EXPECT_TRUE(built.checked) << "save " << save;
+  }
+  // A map made anew is written whole.
+  pairs = InsertionOrderedMap();
+  pairs.Set("only", "one");
+  EXPECT_EQ(kept.Build(pairs).text, SavedData::BuildFileText(pairs));
 }
 
 }  // namespace
