@@ -1,7 +1,9 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/core/component_types.h"
@@ -138,6 +140,29 @@ T* As(Component* c) {
 template <class T>
 const T* As(const Component* c) {
   return As<T>(const_cast<Component*>(c));
+}
+
+namespace component_types::detail {
+template <auto find>
+inline std::vector<std::optional<decltype(find(std::declval<const Component&>()))>> byClass;
+
+template <auto find>
+[[gnu::noinline]] auto FillByClass(const Component& c) {
+  auto& values = byClass<find>;
+  const auto id = static_cast<std::size_t>(c.classId());
+  if (id >= values.size()) values.resize(id + 1);
+  values[id] = find(c);
+  return *values[id];
+}
+}  // namespace component_types::detail
+
+// A value that depends only on a component's class, worked out by `find` for the first component
+// of each class met and read by class id after that (so hot walks ask no type questions).
+template <auto find>
+auto ByClass(const Component& c) {
+  const auto& values = component_types::detail::byClass<find>;
+  const auto id = static_cast<std::size_t>(c.classId());
+  return id < values.size() && values[id] ? *values[id] : component_types::detail::FillByClass<find>(c);
 }
 
 }  // namespace engine

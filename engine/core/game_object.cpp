@@ -19,6 +19,9 @@ Vec3 Turned(Vec3 v, float degrees) {
 // Most objects are not turned; that case stays inline in the walks up the parents.
 inline Vec3 RotateZ(Vec3 v, float degrees) { return degrees == 0 ? v : Turned(v, degrees); }
 
+// A point in `t`'s space, in its parent's.
+inline Vec3 ToParent(const Transform& t, Vec3 p) { return RotateZ(p * t.localScale, t.localEulerAngles.z) + t.localPosition; }
+
 }  // namespace
 
 // ---- Transform ----
@@ -26,14 +29,13 @@ inline Vec3 RotateZ(Vec3 v, float degrees) { return degrees == 0 ? v : Turned(v,
 Transform* Transform::parent() const { return parent_ ? &parent_->transform_ : nullptr; }
 
 Vec3 Transform::TransformPoint(Vec3 local) const {
-  for (const Transform* t = this; t; t = t->parent())
-    local = RotateZ(local * t->localScale, t->localEulerAngles.z) + t->localPosition;
+  for (const Transform* t = this; t; t = t->parent()) local = ToParent(*t, local);
   return local;
 }
 
 void Transform::TransformPoints(std::span<Vec3> points) const {
   for (const Transform* t = this; t; t = t->parent())
-    for (Vec3& p : points) p = RotateZ(p * t->localScale, t->localEulerAngles.z) + t->localPosition;
+    for (Vec3& p : points) p = ToParent(*t, p);
 }
 
 Vec3 Transform::InverseTransformPoint(Vec3 world) const {
@@ -46,14 +48,18 @@ Vec3 Transform::InverseTransformPoint(Vec3 world) const {
 
 Vec3 Transform::position() const { return parent_ ? parent_->transform_.TransformPoint(localPosition) : localPosition; }
 
-Transform::World Transform::world(std::uint64_t pass) const {
-  Vec3 position = localPosition;
-  for (const Transform* t = parent(); t; t = t->parent())
-    position = RotateZ(position * t->localScale, t->localEulerAngles.z) + t->localPosition;
-  if (!parent_) return {position, localEulerAngles.z + 0.f, localScale};
+inline Transform::Turn Transform::TurnBelow(const Turn* above) const {
   // As rotationZ() and lossyScale() combine them: from the root down.
-  const Turn& above = parent_->transform_.TurnIn(pass);
-  return {position, localEulerAngles.z + above.rotationZ, above.lossyScale * localScale};
+  if (!above) return {localEulerAngles.z + 0.f, localScale};
+  return {localEulerAngles.z + above->rotationZ, above->lossyScale * localScale};
+}
+
+Transform::World Transform::world(std::uint64_t pass) const {
+  // The object's own turn is not remembered: most drawn objects are no one's parent.
+  Vec3 position = localPosition;  // as position(), without its calls: asked of every renderer
+  for (const Transform* t = parent(); t; t = t->parent()) position = ToParent(*t, position);
+  const Turn turn = TurnBelow(parent_ ? &parent_->transform_.TurnIn(pass) : nullptr);
+  return {position, turn.rotationZ, turn.lossyScale};
 }
 
 std::uint64_t Transform::NewPass() {
@@ -63,12 +69,7 @@ std::uint64_t Transform::NewPass() {
 
 const Transform::Turn& Transform::TurnIn(std::uint64_t pass) const {
   if (turnPass_ == pass) return turn_;
-  if (parent_) {
-    const Turn& above = parent_->transform_.TurnIn(pass);
-    turn_ = {localEulerAngles.z + above.rotationZ, above.lossyScale * localScale};
-  } else {
-    turn_ = {localEulerAngles.z + 0.f, localScale};
-  }
+  turn_ = TurnBelow(parent_ ? &parent_->transform_.TurnIn(pass) : nullptr);
   turnPass_ = pass;
   return turn_;
 }

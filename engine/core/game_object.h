@@ -67,7 +67,8 @@ class Transform {
     float rotationZ;
     Vec3 lossyScale;
   };
-  const Turn& TurnIn(std::uint64_t pass) const;
+  const Turn& TurnIn(std::uint64_t pass) const;  // remembered for the pass
+  Turn TurnBelow(const Turn* above) const;        // this object's, under its parent's
 
   GameObject& owner_;
   GameObject* parent_ = nullptr;

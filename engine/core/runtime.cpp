@@ -76,7 +76,6 @@ Runtime::~Runtime() {
   current_ = previous_;
 }
 
-
 std::vector<Scene*> Runtime::loadedScenes() const {
   std::vector<Scene*> list;
   for (auto& s : scenes_) list.push_back(s.get());

@@ -93,9 +93,8 @@ void RenderSystem::DrawWorld(const Camera& camera, int width, int height, DrawCo
   const auto frameWidth = static_cast<float>(width), frameHeight = static_cast<float>(height);
   const std::uint64_t pass = Transform::NewPass();  // nothing moves while the world is drawn
   // Only what can show is sorted: most of a large level lies off the screen.
-  std::size_t settledShown = 0;
+  std::size_t settledShown = 0;  // of those in last frame's order
   for (std::size_t i = 0; i < drawOrder_.size(); ++i) {
-    if (i == settled) settledShown = shown_.size();
     Renderer* r = drawOrder_[i];
     const WorldPose pose = WorldPose::Of(r->transform(), pass);
     if (!r->Shows({projection, pose, frameWidth, frameHeight})) {
@@ -106,8 +105,8 @@ void RenderSystem::DrawWorld(const Camera& camera, int width, int height, DrawCo
                      SortKey::Minor(pose.position.z, r->hierarchyRank_), static_cast<std::uint32_t>(shown_.size())});
     shown_.push_back(r);
     poses_.push_back(pose);
+    if (i < settled) settledShown = shown_.size();
   }
-  if (settled == drawOrder_.size()) settledShown = shown_.size();
   SortKeys(settledShown);
   for (const SortKey& key : keys_)
     shown_[key.index]->Draw({projection, poses_[key.index], frameWidth, frameHeight}, sink);

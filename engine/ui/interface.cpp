@@ -74,29 +74,29 @@ struct ElementParts {
   bool grouped = false;
 };
 
-enum Kind : std::uint8_t { kRect = 1, kCanvas = 2, kMask = 4, kGroup = 8, kKnown = 128 };
+enum Kind : std::uint8_t { kRect = 1, kCanvas = 2, kMask = 4, kGroup = 8 };
 
-std::uint8_t KindsOf(const Component& c) {
-  // One cell per class, filled at the class's first visit.
-  static std::vector<std::uint8_t> kinds;
-  const auto id = static_cast<std::size_t>(c.classId());
-  if (id < kinds.size() && kinds[id]) return kinds[id];
-  if (id >= kinds.size()) kinds.resize(id + 1, 0);
-  return kinds[id] = static_cast<std::uint8_t>(kKnown | (IsA<RectTransform>(c) ? kRect : 0) |
-                                              (IsA<Canvas>(c) ? kCanvas : 0) | (IsA<RectMask2D>(c) ? kMask : 0) |
-                                              (IsA<CanvasGroup>(c) ? kGroup : 0));
+std::uint8_t FindKinds(const Component& c) {
+  return static_cast<std::uint8_t>((IsA<RectTransform>(c) ? kRect : 0) | (IsA<Canvas>(c) ? kCanvas : 0) |
+                                   (IsA<RectMask2D>(c) ? kMask : 0) | (IsA<CanvasGroup>(c) ? kGroup : 0));
 }
 
 ElementParts PartsOf(const GameObject& o) {
   ElementParts parts;
   for (const auto& c : o.components()) {
-    const std::uint8_t kinds = KindsOf(*c);
+    const std::uint8_t kinds = ByClass<FindKinds>(*c);
     if ((kinds & kRect) && !parts.rect) parts.rect = static_cast<RectTransform*>(c.get());
     if ((kinds & kCanvas) && !parts.canvas) parts.canvas = static_cast<const Canvas*>(c.get());
     parts.masks = parts.masks || ((kinds & kMask) && c->enabled());
     parts.grouped = parts.grouped || (kinds & kGroup);
   }
   return parts;
+}
+
+// The rectangle of the object a canvas sits on, in which the canvas's own is laid out.
+std::optional<Rect> RectBelow(const Canvas& canvas) {
+  const RectTransform* below = canvas.parentRect();
+  return below ? std::optional<Rect>(below->rect()) : std::nullopt;
 }
 
 struct Visit {
@@ -274,16 +274,10 @@ void VisitAll(const Camera* camera, Purpose purpose, const Visitor& f) {
     if (!toScreen) continue;
     const std::optional<ScreenBox> clip = canvas->isRootCanvas() ? std::nullopt : InheritedClip(o);
     const ElementParts parts = PartsOf(o);
-    // A root's rectangle sits in that of the object it is placed on, if that has one.
-    std::optional<Rect> rootBox;
-    if (parts.rect && canvas->isRootCanvas()) {
-      const RectTransform* below = canvas->parentRect();
-      const std::optional<Rect> belowBox = below ? std::optional<Rect>(below->rect()) : std::nullopt;
-      rootBox = parts.rect->RectWithin(belowBox ? &*belowBox : nullptr);
-    } else if (parts.rect) {
-      rootBox = parts.rect->rect();
-    }
-    VisitTree(o, parts, *toScreen, canvas->groupState(), clip, canvas->effectiveSortingOrder(), f, rootBox);
+    const std::optional<Rect> below = RectBelow(*canvas);
+    const std::optional<Rect> box =
+        parts.rect ? std::optional<Rect>(parts.rect->RectWithin(below ? &*below : nullptr)) : std::nullopt;
+    VisitTree(o, parts, *toScreen, canvas->groupState(), clip, canvas->effectiveSortingOrder(), f, box);
   }
 }
 
@@ -316,9 +310,8 @@ void UpdateInterfaceLayout() {
     if (canvas->layoutSnapshot.Unchanged(*canvas)) continue;
     order.NoteLayoutChange();
     FitTree(*canvas->gameObject());
-    const RectTransform* parent = canvas->parentRect();
-    const std::optional<Rect> parentRect = parent ? std::optional<Rect>(parent->rect()) : std::nullopt;
-    LayoutTree(*canvas->gameObject(), scrollRects, parentRect ? &*parentRect : nullptr);
+    const std::optional<Rect> below = RectBelow(*canvas);
+    LayoutTree(*canvas->gameObject(), scrollRects, below ? &*below : nullptr);
     canvas->layoutSnapshot.Take(*canvas);
   }
   for (ScrollRect* s : scrollRects) s->ClampContent();

@@ -48,7 +48,7 @@ struct Comparer {
 
 // What the snapshot reads of a component, fixed by its class. Components whose effect on the
 // layout depends on more than is read here make the tree unreadable.
-enum class Part : std::int8_t { Unknown, Other, Unreadable, Rect, CanvasPart, Group, GraphicPart };
+enum class Part : std::int8_t { Other, Unreadable, Rect, CanvasPart, Group, GraphicPart };
 
 Part FindPart(const Component& c) {
   return IsA<LayoutGroup>(c) || IsA<ContentSizeFitter>(c) || IsA<ScrollRect>(c) ? Part::Unreadable
@@ -59,15 +59,7 @@ Part FindPart(const Component& c) {
                                                                                  : Part::Other;
 }
 
-// One cell per class, so the tree walk asks no type questions after a class's first visit.
-std::vector<Part> parts;
-
-inline Part PartOf(const Component& c) {
-  const auto id = static_cast<std::size_t>(c.classId());
-  if (id < parts.size() && parts[id] != Part::Unknown) return parts[id];
-  if (id >= parts.size()) parts.resize(id + 1, Part::Unknown);
-  return parts[id] = FindPart(c);
-}
+Part PartOf(const Component& c) { return ByClass<FindPart>(c); }
 
 template <class Sink>
 bool ReadObject(const GameObject& o, Sink& sink) {
@@ -96,7 +88,6 @@ bool ReadObject(const GameObject& o, Sink& sink) {
         sink.SawGraphic();
         sink(static_cast<const Graphic&>(*c).raycastTarget);
         break;
-      case Part::Unknown:
       case Part::Other:
         break;
     }

@@ -279,12 +279,14 @@ std::string saved_data_layout::WholeText(const InsertionOrderedMap& pairs, std::
 
 void saved_data_layout::AppendPair(std::string& text, std::size_t index, const std::string& key,
                                    const std::string& value) {
-  if (index > 0) text += ",";
-  text += "\n\t\t{\n\t\t\t\"k\":\"";
+  if (index > 0) text += ',';
+  text += kKeyStart;
   bool clean = AppendJsonString(text, key);
-  text += "\",\n\t\t\t\"v\":\"";
+  text += '"';
+  text += kValueStart;
   clean = AppendJsonString(text, value) && clean;
-  text += "\"\n\t\t}";
+  text += '"';
+  text += kPairEnd;
   if (!clean) {
     engine::Log::Warning("SavedData: the pair \"" + key +
                          "\" holds bytes that are not UTF-8 text; they are saved as U+FFFD");
@@ -318,8 +320,9 @@ class LayoutCheck {
 
   // One pair's part, the comma before it included unless it is the first.
   bool Pair(bool first) {
-    return (first || Skip(",")) && Skip("\n\t\t{\n\t\t\t\"k\":\"") && String() && Skip(",\n\t\t\t\"v\":\"") &&
-           String() && Skip("\n\t\t}");
+    namespace layout = saved_data_layout;
+    return (first || Skip(",")) && Skip(layout::kKeyStart) && String() && Skip(layout::kValueStart) && String() &&
+           Skip(layout::kPairEnd);
   }
   bool AtEnd() const { return at_ == text_.size(); }
 

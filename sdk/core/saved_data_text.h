@@ -9,9 +9,15 @@
 
 namespace Plumkin {
 
-// The saved-data file's layout, piece by piece (SavedData::BuildFileText puts it together).
+// The saved-data file's layout, piece by piece, written and checked in saved_data_format.cpp
+// (SavedData::BuildFileText puts it together). A pair's part is: a comma unless it is the first,
+// kKeyStart, the key as a JSON string's inside, a quote, kValueStart, the value likewise, a quote,
+// kPairEnd.
 namespace saved_data_layout {
 inline constexpr std::string_view kHead = "{\n\t\"pairs\":[";
+inline constexpr std::string_view kKeyStart = "\n\t\t{\n\t\t\t\"k\":\"";
+inline constexpr std::string_view kValueStart = ",\n\t\t\t\"v\":\"";
+inline constexpr std::string_view kPairEnd = "\n\t\t}";
 inline constexpr std::string_view kTail = "\n\t]\n}";
 // Appends the part of pair `index` (a comma first, after the first pair). Bytes that are not UTF-8
 // are written as U+FFFD and reported.
